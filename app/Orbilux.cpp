@@ -1,0 +1,41 @@
+#include "app/Orbilux.h"
+
+#include "app/mCodeBaseGlv.h"
+#include "app/mCodeBaseStd.h"
+#include "app/mGeneralSettings.h"
+#include "app/mProgramInfo.h"
+#include "app/mScreenSettings.h"
+#include "platform/framework/MessageDialog.h"
+#include "platform/framework/Picture.h"
+#include "platform/framework/Text.h"
+
+using namespace framework;
+
+Orbilux::Orbilux() : pMouseOverlayEnabled(false), pZoomStatus(false), pShowCP(false) {}
+
+Orbilux::~Orbilux() = default;
+
+void Orbilux::Event_Open() { sStartup(); }
+
+bool Orbilux::Event_UnhandledException(RuntimeException&) {
+  MsgBox("Error: 1999" + EndOfLine + "An Unhandled Exception Occurred ...");
+  return false;
+}
+
+void Orbilux::sStartup() {
+  mCodeBaseStd::sGetMainScreenResolution();
+  mProgramInfo::SetConstants();
+  mGeneralSettings::LoadPrefs();
+  mScreenSettings::LoadPrefs();
+
+  // Until the mouse monitor reports, the remembered position is 40 pixels left of and 140 above the
+  // main screen's centre.
+  pMouseX = ToInt32(static_cast<double>(mCodeBaseGlv::pMainScreenWidth) / 2.0 - 40.0);
+  pMouseY = ToInt32(static_cast<double>(mCodeBaseGlv::pMainScreenHeight) / 2.0 - 140.0);
+
+  // The stored size is used as it stands, without a range check; 0 means not set.
+  if (Val(mGeneralSettings::pZoomSize) != 0)
+    mCodeBaseGlv::pZoomSize = ToInt32(Val(mGeneralSettings::pZoomSize));
+}
+
+Ref<Orbilux> App() { return CheckedCast<Orbilux>(RegisteredApplication()); }

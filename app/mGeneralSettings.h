@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/framework/Text.h"
+
+// The general settings file: default magnifier size, update check at start-up, control panel at start-up.
+namespace mGeneralSettings {
+
+inline framework::String pZoomSize;
+inline framework::String pUpdateAtStartup;
+inline framework::String pControlPanel;
+
+// Assigns the defaults, then reads the file, or writes a new one with the defaults when it cannot be
+// opened.
+void LoadPrefs();
+// Stores the three values and writes the file.
+void SavePrefs(const framework::String& zoomSize, const framework::String& updateAtStartup,
+               const framework::String& controlPanel);
+
+}  // namespace mGeneralSettings

@@ -1,0 +1,33 @@
+#include "app/Orbilux.h"
+#include "platform/desktop/x11/X11Desktop.h"
+#include "platform/framework/Application.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+int main(int argc, char** argv) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) {
+    std::fprintf(stderr, "orbilux: no X display (DISPLAY is not set); start it inside an X11 session\n");
+    return 2;
+  }
+  // Overlays, captures and the screen size are physical pixels; Qt must not scale what it shows.
+  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  qputenv("QT_QPA_PLATFORM", "xcb");
+  QApplication qtApp(argc, argv);
+  // The program lives in the status bar: closing its last window does not end it.
+  QApplication::setQuitOnLastWindowClosed(false);
+  QApplication::setApplicationName("Orbilux");
+
+  try {
+    desktop::X11Desktop desktop;
+    framework::Runtime runtime(desktop);
+    return runtime.Run(framework::New<Orbilux>());
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "orbilux: %s\n", error.what());
+    return 2;
+  }
+}

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// The one seam between the platform layer and the machine. Everything the framework and the kit need
+// from the display server goes through here, so that an in-memory desktop can stand in for all of it.
+// All positions and sizes are physical pixels of the main screen's space: origin at its top left,
+// y growing downwards. Asynchronous reports arrive on the event loop thread.
+namespace desktop {
+
+struct ScreenSize {
+  int width = 0;
+  int height = 0;
+};
+
+struct ScreenRect {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  bool operator==(const ScreenRect&) const = default;
+};
+
+// Mouse input that reaches an overlay. A press on a drawn pixel starts an implicit grab: the moves and
+// the release that follow go to the same overlay wherever the pointer is, with buttonHeld set.
+struct OverlayMouseEvent {
+  enum class Kind { Press, Release, Move };
+  Kind kind = Kind::Move;
+  double x = 0;  // screen position
+  double y = 0;
+  int button = 0;       // 1 left, 2 middle, 3 right; 0 for a move
+  int modifiers = 0;    // KeyModifier bits held
+  bool buttonHeld = false;
+};
+
+class OverlayInputHandler {
+ public:
+  virtual ~OverlayInputHandler() = default;
+  virtual void overlayMouse(const OverlayMouseEvent& event) = 0;
+};
+
+// A borderless window above every other window, showing a picture with an alpha channel. Input passes
+// through clear pixels (alpha 0) to whatever lies beneath; drawn pixels take it, unless clicks are ignored.
+class OverlaySurface {
+ public:
+  virtual ~OverlaySurface() = default;
+  virtual void setGeometry(const ScreenRect& rect) = 0;
+  virtual ScreenRect geometry() const = 0;
+  virtual void show() = 0;
+  // Puts exactly these pixels on the screen (premultiplied ARGB32, the surface's size).
+  virtual void present(const QImage& picture) = 0;
+  virtual void setIgnoreClicks(bool ignore) = 0;
+  virtual void setInputHandler(OverlayInputHandler* handler) = 0;
+  virtual void close() = 0;
+  virtual bool isOpen() const = 0;
+};
+
+// System-wide pointer reports; nothing is grabbed to get them.
+class PointerListener {
+ public:
+  virtual ~PointerListener() = default;
+  virtual void pointerMoved(double x, double y, bool buttonHeld) = 0;
+  virtual void buttonReleased(double x, double y, int button) = 0;
+};
+
+enum KeyModifier : int {
+  kShift = 1,
+  kControl = 2,
+  kAlt = 4,
+  kSuper = 8,
+};
+
+// A key combination by its X keysym (the symbol, not a keycode) and the modifiers that must be held.
+struct HotkeyCombo {
+  uint32_t keysym = 0;
+  int modifiers = 0;
+  bool operator==(const HotkeyCombo&) const = default;
+};
+
+class HotkeyListener {
+ public:
+  virtual ~HotkeyListener() = default;
+  virtual void hotkeyPressed(int id) = 0;
+};
+
+struct StatusMenuEntry {
+  QString title;
+  int tag = 0;
+  bool separator = false;
+};
+
+class StatusItemListener {
+ public:
+  virtual ~StatusItemListener() = default;
+  virtual void statusItemChosen(int tag) = 0;
+};
+
+class Desktop {
+ public:
+  virtual ~Desktop() = default;
+
+  // Main screen
+  virtual ScreenSize mainScreenSize() = 0;
+
+  // Overlays
+  virtual std::unique_ptr<OverlaySurface> createOverlay(const ScreenRect& rect) = 0;
+
+  // System-wide pointer monitoring; answers whether monitoring started.
+  virtual bool startPointerMonitor(PointerListener* listener) = 0;
+
+  // Global hotkeys; answers False when the combination cannot be had (another client holds it).
+  virtual bool registerHotkey(int id, const HotkeyCombo& combo) = 0;
+  virtual void setHotkeyListener(HotkeyListener* listener) = 0;
+
+  // Status item and its menu; createStatusItem answers False when no item can be made.
+  virtual bool createStatusItem(const QString& title) = 0;
+  virtual void setStatusMenu(const std::vector<StatusMenuEntry>& entries) = 0;
+  virtual void setStatusItemListener(StatusItemListener* listener) = 0;
+
+  // A picture of a screen rectangle (premultiplied ARGB32, the rectangle's size); the part outside the
+  // screen is transparent black.
+  virtual QImage capture(const ScreenRect& rect) = 0;
+
+  // The application's icon, the one every window shows.
+  virtual QImage defaultDockIcon() = 0;
+  virtual void setDockIcon(const QImage& icon) = 0;
+};
+
+}  // namespace desktop

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/desktop/Desktop.h"
+
+#include <QObject>
+
+#include <memory>
+
+class QSocketNotifier;
+class QSystemTrayIcon;
+
+namespace desktop {
+
+class X11Connection;
+
+// The real desktop: its own xcb connection, watched by Qt's event loop, for the screen, overlays,
+// pointer monitoring, hotkeys and captures. Qt's own connection keeps ordinary windows and the tray.
+class X11Desktop : public QObject, public Desktop {
+ public:
+  // Connects to the display named by $DISPLAY; throws std::runtime_error when it cannot.
+  X11Desktop();
+  ~X11Desktop() override;
+
+  ScreenSize mainScreenSize() override;
+  std::unique_ptr<OverlaySurface> createOverlay(const ScreenRect& rect) override;
+  bool startPointerMonitor(PointerListener* listener) override;
+  bool registerHotkey(int id, const HotkeyCombo& combo) override;
+  void setHotkeyListener(HotkeyListener* listener) override;
+  bool createStatusItem(const QString& title) override;
+  void setStatusMenu(const std::vector<StatusMenuEntry>& entries) override;
+  void setStatusItemListener(StatusItemListener* listener) override;
+  QImage capture(const ScreenRect& rect) override;
+  QImage defaultDockIcon() override;
+  void setDockIcon(const QImage& icon) override;
+
+ private:
+  void drainEvents();
+
+  std::unique_ptr<X11Connection> connection_;
+  QSocketNotifier* notifier_ = nullptr;
+  HotkeyListener* hotkeyListener_ = nullptr;
+  StatusItemListener* statusListener_ = nullptr;
+};
+
+}  // namespace desktop

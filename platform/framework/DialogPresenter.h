@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/framework/Text.h"
+
+#include <functional>
+#include <vector>
+
+namespace framework {
+
+// What a modal dialog showed, as the presenter received it.
+struct ShownDialog {
+  enum class Kind { MessageDialog, MsgBox };
+  Kind kind = Kind::MessageDialog;
+  int icon = 0;
+  String title;
+  String message;
+  String explanation;
+  std::vector<String> buttons;  // visible buttons: action, alternate, cancel
+  bool withinWindow = false;
+};
+
+// Shows modal dialogs. The default presenter uses Qt message boxes; tests install their own to answer
+// dialogs and read what they showed. Answers the index into ShownDialog::buttons of the button used.
+class DialogPresenter {
+ public:
+  virtual ~DialogPresenter() = default;
+  virtual int Present(const ShownDialog& dialog) = 0;
+};
+
+// Installs a presenter (nullptr restores the Qt one); answers the one it replaces.
+DialogPresenter* SetDialogPresenter(DialogPresenter* presenter);
+DialogPresenter& CurrentDialogPresenter();
+
+}  // namespace framework

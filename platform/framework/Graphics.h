@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/framework/Color.h"
+#include "platform/framework/Ref.h"
+#include "platform/framework/Text.h"
+
+#include <QImage>
+
+#include <memory>
+
+namespace framework {
+
+class Picture;
+
+// The framework's drawing surface over a picture's pixels (or the dock icon's). Window-style
+// coordinates: origin top left, y downwards, whole pixels.
+class Graphics {
+ public:
+  explicit Graphics(std::shared_ptr<QImage> target);
+
+  Color ForeColor() const { return foreColor_; }
+  void ForeColor(Color c) { foreColor_ = c; }
+  String TextFont() const { return textFont_; }
+  void TextFont(const String& name) { textFont_ = name; }
+  int TextSize() const { return textSize_; }
+  void TextSize(int size) { textSize_ = size; }
+
+  void FillRect(int x, int y, int width, int height);
+  void FillOval(int x, int y, int width, int height);
+  // The source rectangle of a picture scaled into the destination rectangle. A whole-number enlargement
+  // copies each source pixel into a block of pixels: exact, no blur.
+  void DrawPicture(const Ref<Picture>& picture, int x, int y, int width, int height, int sourceX,
+                   int sourceY, int sourceWidth, int sourceHeight);
+  // The text's width in pixels in TextFont at TextSize.
+  double StringWidth(const String& text) const;
+  // A caution badge (a yellow triangle with "!") whose top-left corner is at (x, y).
+  void DrawCautionIcon(int x, int y);
+
+  const std::shared_ptr<QImage>& Target() const { return target_; }
+
+ private:
+  std::shared_ptr<QImage> target_;
+  Color foreColor_ = 0;
+  String textFont_ = "System";
+  int textSize_ = 0;
+};
+
+}  // namespace framework

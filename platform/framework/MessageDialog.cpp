@@ -1,0 +1,106 @@
+#include "platform/framework/MessageDialog.h"
+
+#include "platform/framework/DialogPresenter.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTextDocument>
+
+namespace framework {
+namespace {
+
+int beeps = 0;
+
+class QtDialogPresenter : public DialogPresenter {
+ public:
+  int Present(const ShownDialog& dialog) override {
+    QMessageBox box;
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowTitle(QString::fromStdString(dialog.title.empty() ? "Orbilux" : dialog.title));
+    box.setText(QString::fromStdString(dialog.message));
+    // The informative text guesses its format; handing it as converted plain text keeps any markup in
+    // outside text from being interpreted.
+    if (!dialog.explanation.empty())
+      box.setInformativeText(Qt::convertFromPlainText(QString::fromStdString(dialog.explanation)));
+    static const QMessageBox::Icon icons[] = {QMessageBox::Information, QMessageBox::Warning,
+                                              QMessageBox::Critical, QMessageBox::Question};
+    box.setIcon(dialog.icon >= 0 && dialog.icon <= 3 ? icons[dialog.icon] : QMessageBox::NoIcon);
+    std::vector<QPushButton*> buttons;
+    for (size_t i = 0; i < dialog.buttons.size(); ++i) {
+      auto role = i == 0 ? QMessageBox::AcceptRole
+                         : (i + 1 == dialog.buttons.size() ? QMessageBox::RejectRole : QMessageBox::ActionRole);
+      buttons.push_back(box.addButton(QString::fromStdString(dialog.buttons[i]), role));
+    }
+    if (!buttons.empty()) box.setDefaultButton(buttons.front());
+    box.exec();
+    for (size_t i = 0; i < buttons.size(); ++i)
+      if (box.clickedButton() == buttons[i]) return static_cast<int>(i);
+    return static_cast<int>(buttons.size()) - 1;
+  }
+};
+
+QtDialogPresenter qtPresenter;
+DialogPresenter* installed = nullptr;
+
+Ref<MessageDialogButton> MakeButton(const String& caption, bool visible) {
+  auto button = New<MessageDialogButton>();
+  button->Caption = caption;
+  button->Visible = visible;
+  return button;
+}
+
+Ref<MessageDialogButton> Show(MessageDialog& dialog, bool within) {
+  ShownDialog shown;
+  shown.icon = dialog.Icon;
+  shown.title = dialog.Title;
+  shown.message = dialog.Message;
+  shown.explanation = dialog.Explanation;
+  shown.withinWindow = within;
+  std::vector<Ref<MessageDialogButton>> order;
+  for (const auto& button : {dialog.ActionButton, dialog.AlternateActionButton, dialog.CancelButton}) {
+    if (button && button->Visible) {
+      shown.buttons.push_back(button->Caption);
+      order.push_back(button);
+    }
+  }
+  const int chosen = CurrentDialogPresenter().Present(shown);
+  if (chosen < 0 || chosen >= static_cast<int>(order.size())) return order.empty() ? nullptr : order.back();
+  return order[chosen];
+}
+
+}  // namespace
+
+DialogPresenter* SetDialogPresenter(DialogPresenter* presenter) {
+  DialogPresenter* previous = installed;
+  installed = presenter;
+  return previous;
+}
+
+DialogPresenter& CurrentDialogPresenter() { return installed ? *installed : qtPresenter; }
+
+MessageDialog::MessageDialog()
+    : ActionButton(MakeButton("OK", true)),
+      CancelButton(MakeButton("Cancel", false)),
+      AlternateActionButton(MakeButton("", false)) {}
+
+Ref<MessageDialogButton> MessageDialog::ShowModal() { return Show(*this, false); }
+
+Ref<MessageDialogButton> MessageDialog::ShowModalWithin(const Ref<Window>&) { return Show(*this, true); }
+
+void MsgBox(const String& text) {
+  ShownDialog shown;
+  shown.kind = ShownDialog::Kind::MsgBox;
+  shown.message = text;
+  shown.buttons = {"OK"};
+  CurrentDialogPresenter().Present(shown);
+}
+
+void Beep() {
+  ++beeps;
+  QApplication::beep();
+}
+
+int BeepCount() { return beeps; }
+
+}  // namespace framework

@@ -1,0 +1,50 @@
+#include "platform/framework/Picture.h"
+
+namespace framework {
+
+Picture::Picture(int width, int height, int depth)
+    : image_(std::make_shared<QImage>(width, height, QImage::Format_ARGB32_Premultiplied)), depth_(depth) {
+  image_->fill(Qt::white);
+}
+
+Picture::Picture(const QImage& pixels)
+    : image_(std::make_shared<QImage>(pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied))),
+      depth_(32) {}
+
+Ref<framework::Graphics> Picture::Graphics() {
+  if (!graphics_) graphics_ = New<framework::Graphics>(image_);
+  return graphics_;
+}
+
+Ref<Picture> Picture::Mask(bool create) {
+  if (!mask_ && create && Width() > 0 && Height() > 0) {
+    mask_ = New<Picture>(Width(), Height(), 32);
+    mask_->MutablePixels().fill(Qt::black);
+  }
+  return mask_;
+}
+
+QImage Picture::Composited() const {
+  QImage out = image_->convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  if (!mask_) return out;
+  const QImage& mask = mask_->Pixels();
+  for (int y = 0; y < out.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+    const auto* maskRow = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+    for (int x = 0; x < out.width(); ++x) {
+      const int show = 255 - qGray(maskRow[x]);
+      const QRgb p = row[x];
+      // Scale the premultiplied pixel by how much the mask shows of it.
+      row[x] = qRgba(qRed(p) * show / 255, qGreen(p) * show / 255, qBlue(p) * show / 255,
+                     qAlpha(p) * show / 255);
+    }
+  }
+  return out;
+}
+
+Ref<Picture> NewPicture(int width, int height, int depth) {
+  if (width <= 0 || height <= 0) return nullptr;
+  return New<Picture>(width, height, depth);
+}
+
+}  // namespace framework

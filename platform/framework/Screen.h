@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/framework/Ref.h"
+
+namespace framework {
+
+class ScreenT {
+ public:
+  ScreenT(int width, int height) : width_(width), height_(height) {}
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+ private:
+  int width_;
+  int height_;
+};
+
+// Screen 0 is the main screen, measured in physical pixels; any other index gives nil.
+Ref<ScreenT> Screen(int index);
+
+}  // namespace framework
