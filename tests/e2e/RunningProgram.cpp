@@ -1,0 +1,88 @@
+#include "tests/e2e/RunningProgram.h"
+
+#include "tests/support/TempHome.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace e2e {
+namespace {
+
+pid_t Spawn(const std::vector<std::string>& args, const std::string& logPath) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int fd = open(logPath.empty() ? "/dev/null" : logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (fd >= 0) {
+      dup2(fd, 1);
+      dup2(fd, 2);
+    }
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+void End(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  for (int i = 0; i < 100; ++i) {
+    if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+    usleep(20000);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
+}  // namespace
+
+RunningProgram::RunningProgram(int width, int height) : xvfb_(width, height) {
+  x_ = std::make_unique<XSession>();
+  log_ = home_.Path() / "orbilux.log";
+  // A tray for the status item, as on a user's desktop.
+  tray_ = Spawn({"trayer", "--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24",
+                 "--SetDockType", "false", "--SetPartialStrut", "false"},
+                "");
+}
+
+RunningProgram::~RunningProgram() {
+  if (!exited_) End(program_);
+  End(tray_);
+  x_.reset();
+}
+
+void RunningProgram::Start() {
+  unsetenv("QT_QPA_PLATFORM");
+  program_ = Spawn({ORBILUX_BINARY}, log_.string());
+}
+
+bool RunningProgram::Running() {
+  if (exited_) return false;
+  int status = 0;
+  if (waitpid(program_, &status, WNOHANG) == program_) {
+    exited_ = true;
+    exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    return false;
+  }
+  return true;
+}
+
+int RunningProgram::Stop() {
+  if (Running()) {
+    kill(program_, SIGTERM);
+    int status = 0;
+    waitpid(program_, &status, 0);
+    exited_ = true;
+    exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+  }
+  return exitStatus_;
+}
+
+std::string RunningProgram::Output() { return testing_support::ReadFile(log_); }
+
+}  // namespace e2e

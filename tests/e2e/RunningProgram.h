@@ -1,0 +1,44 @@
+#pragma once
+
+#include "tests/e2e/XSession.h"
+#include "tests/support/TempHome.h"
+#include "tests/support/XvfbServer.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <sys/types.h>
+
+namespace e2e {
+
+// The real orbilux on a private Xvfb with a tray (trayer), a fresh HOME, and an XSession that plays the
+// user. Start() launches the program; the destructor ends everything it started.
+class RunningProgram {
+ public:
+  explicit RunningProgram(int width = 1280, int height = 800);
+  ~RunningProgram();
+  RunningProgram(const RunningProgram&) = delete;
+  RunningProgram& operator=(const RunningProgram&) = delete;
+
+  void Start();
+  bool Running();          // still alive
+  int Stop();              // SIGTERM, then its exit status (or -signal)
+  std::string Output();    // what it wrote to stdout and stderr
+
+  testing_support::TempHome& Home() { return home_; }
+  XSession& X() { return *x_; }
+  std::filesystem::path GeneralSettings() const { return home_.Config() / "OrbiluxGeneralSettings.ini"; }
+
+ private:
+  testing_support::TempHome home_;
+  testing_support::XvfbServer xvfb_;
+  std::unique_ptr<XSession> x_;
+  pid_t tray_ = -1;
+  pid_t program_ = -1;
+  int exitStatus_ = 0;
+  bool exited_ = false;
+  std::filesystem::path log_;
+};
+
+}  // namespace e2e
