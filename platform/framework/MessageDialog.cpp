@@ -17,7 +17,13 @@ class QtDialogPresenter : public DialogPresenter {
   int Present(const ShownDialog& dialog) override {
     QMessageBox box;
     box.setTextFormat(Qt::PlainText);
-    box.setWindowTitle(QString::fromStdString(dialog.title.empty() ? "Orbilux" : dialog.title));
+    // Without a title of its own a message dialog carries its heading in the title bar, which is also how
+    // window lists and the tests find it; a message box carries the application's name.
+    String title = dialog.title;
+    if (title.empty())
+      title = dialog.kind == ShownDialog::Kind::MessageDialog ? dialog.message
+                                                                : QApplication::applicationName().toStdString();
+    box.setWindowTitle(QString::fromStdString(title));
     box.setText(QString::fromStdString(dialog.message));
     // The informative text guesses its format; handing it as converted plain text keeps any markup in
     // outside text from being interpreted.
