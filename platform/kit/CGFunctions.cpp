@@ -1,0 +1,16 @@
+#include "platform/kit/CGFunctions.h"
+
+namespace kit {
+
+framework::Ref<CGRectMBS> CGMakeRectMBS(float left, float top, float width, float height) {
+  return framework::New<CGRectMBS>(left, top, width, height);
+}
+
+framework::Ref<CGPointMBS> CGMakePointMBS(float x, float y) { return framework::New<CGPointMBS>(x, y); }
+
+framework::Ref<CGImageMBS> CGCreateImageMBS(const framework::Ref<framework::Picture>& picture,
+                                            const framework::Ref<framework::Picture>&) {
+  return framework::New<CGImageMBS>(picture->Composited());
+}
+
+}  // namespace kit
