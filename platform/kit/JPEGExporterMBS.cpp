@@ -1,0 +1,104 @@
+#include "platform/kit/JPEGExporterMBS.h"
+
+#include <QImage>
+#include <QtGlobal>
+
+#include <csetjmp>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <system_error>
+
+#include <jpeglib.h>
+
+namespace kit {
+namespace {
+
+struct ErrorTrap {
+  jpeg_error_mgr manager;
+  std::jmp_buf jump;
+};
+
+// libjpeg's own error exit ends the process; this one returns to the encoder's caller instead.
+[[noreturn]] void TrapError(j_common_ptr info) {
+  std::longjmp(reinterpret_cast<ErrorTrap*>(info->err)->jump, 1);
+}
+
+void NoMessages(j_common_ptr) {}
+
+// Encodes 32-bit pixels (Qt's RGB32 layout) into an open file. Kept free of objects with destructors:
+// an encoder error jumps straight back to the setjmp here.
+bool Encode(std::FILE* out, const unsigned char* pixels, int width, int height, int bytesPerLine, int quality,
+            bool progressive) {
+  jpeg_compress_struct info;
+  ErrorTrap trap;
+  info.err = jpeg_std_error(&trap.manager);
+  trap.manager.error_exit = TrapError;
+  trap.manager.output_message = NoMessages;
+  if (setjmp(trap.jump)) {
+    jpeg_destroy_compress(&info);
+    return false;
+  }
+  jpeg_create_compress(&info);
+  jpeg_stdio_dest(&info, out);
+  info.image_width = static_cast<JDIMENSION>(width);
+  info.image_height = static_cast<JDIMENSION>(height);
+  info.input_components = 4;
+  // Qt keeps RGB32 as native 32-bit words 0xffRRGGBB: the bytes in memory depend on the byte order.
+  info.in_color_space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, quality, TRUE);
+  if (progressive) jpeg_simple_progression(&info);
+  jpeg_start_compress(&info, TRUE);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW row = const_cast<JSAMPROW>(pixels + static_cast<size_t>(info.next_scanline) * bytesPerLine);
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  return true;
+}
+
+std::filesystem::path TemporaryBeside(const std::filesystem::path& target) {
+  static std::mt19937_64 engine{std::random_device{}()};
+  std::string name = ".";
+  name.append(target.filename().string()).append(".").append(std::to_string(engine())).append(".tmp");
+  return target.parent_path() / name;
+}
+
+}  // namespace
+
+int JPEGExporterMBS::EncoderQuality(int32_t requested) {
+  if (requested > 100) return 100;
+  if (requested < 1) return 1;
+  return requested;
+}
+
+bool JPEGExporterMBS::Export() {
+  if (!Picture || !File || Picture->Width() <= 0 || Picture->Height() <= 0) return false;
+  const QImage& source = Picture->Pixels();
+  const QImage pixels =
+      source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
+  if (pixels.isNull()) return false;
+
+  // Written beside the target and renamed over it at the end, so that a failed export never leaves a
+  // half-written file under the name.
+  const std::filesystem::path target = File->Path();
+  const std::filesystem::path temporary = TemporaryBeside(target);
+  std::FILE* out = std::fopen(temporary.c_str(), "wb");
+  if (!out) return false;
+  bool written = Encode(out, pixels.constBits(), pixels.width(), pixels.height(),
+                        static_cast<int>(pixels.bytesPerLine()), EncoderQuality(Quality), Progressive);
+  written = !std::ferror(out) && written;
+  written = std::fclose(out) == 0 && written;
+  std::error_code error;
+  if (written) std::filesystem::rename(temporary, target, error);
+  if (!written || error) {
+    std::filesystem::remove(temporary, error);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace kit

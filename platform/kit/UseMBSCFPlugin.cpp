@@ -1,0 +1,7 @@
+#include "platform/kit/UseMBSCFPlugin.h"
+
+namespace kit {
+
+void UseMBSCFPlugin() {}
+
+}  // namespace kit

@@ -1,0 +1,176 @@
+// The kit's JPEG export and bitmap form, on their own.
+#include "platform/framework/FolderItem.h"
+#include "platform/framework/Picture.h"
+#include "platform/kit/BitmapMBS.h"
+#include "platform/kit/JPEGExporterMBS.h"
+#include "tests/support/QtTestApp.h"
+#include "tests/support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using framework::New;
+using framework::Picture;
+using framework::Ref;
+using kit::JPEGExporterMBS;
+
+namespace {
+
+// The start-of-frame marker kinds: baseline (C0) or progressive (C2).
+bool HasMarker(const std::string& jpeg, unsigned char marker) {
+  for (size_t i = 2; i + 1 < jpeg.size(); ++i)
+    if (static_cast<unsigned char>(jpeg[i]) == 0xFF && static_cast<unsigned char>(jpeg[i + 1]) == marker)
+      return true;
+  return false;
+}
+
+// Every quantisation table value in the file (8-bit tables).
+std::vector<int> QuantisationValues(const std::string& jpeg) {
+  std::vector<int> values;
+  size_t i = 2;
+  while (i + 4 <= jpeg.size() && static_cast<unsigned char>(jpeg[i]) == 0xFF) {
+    const auto marker = static_cast<unsigned char>(jpeg[i + 1]);
+    const size_t length =
+        (static_cast<unsigned char>(jpeg[i + 2]) << 8) | static_cast<unsigned char>(jpeg[i + 3]);
+    if (marker == 0xDB) {
+      for (size_t t = i + 4; t + 65 <= i + 2 + length; t += 65)
+        for (size_t k = 1; k <= 64; ++k) values.push_back(static_cast<unsigned char>(jpeg[t + k]));
+    }
+    if (marker == 0xDA) break;  // the scans follow; no more tables before them matter here
+    i += 2 + length;
+  }
+  return values;
+}
+
+Ref<Picture> Quadrants(int size) {
+  auto picture = New<Picture>(size, size, 32);
+  QImage& pixels = picture->MutablePixels();
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x)
+      pixels.setPixel(
+          x, y,
+          x < size / 2 ? (y < size / 2 ? 0xFFC03020 : 0xFF2080C0) : (y < size / 2 ? 0xFF30C040 : 0xFFF0F0F0));
+  return picture;
+}
+
+class JpegExportTest : public ::testing::Test {
+ protected:
+  JpegExportTest() { testing_support::EnsureQtApp(); }
+
+  std::string Export(const Ref<Picture>& picture, int quality, bool progressive,
+                     const std::string& name = "out.jpg") {
+    JPEGExporterMBS exporter;
+    exporter.Progressive = progressive;
+    exporter.Quality = quality;
+    exporter.Picture = picture;
+    exporter.File = New<framework::FolderItem>(home.Path() / name);
+    EXPECT_TRUE(exporter.Export());
+    return testing_support::ReadFile(home.Path() / name);
+  }
+
+  testing_support::TempHome home;
+};
+
+}  // namespace
+
+TEST_F(JpegExportTest, QualityAboveTheEncodersRangeIsItsBest) {
+  const struct {
+    int requested, encoder;
+  } cases[] = {{300, 100}, {101, 100}, {100, 100}, {75, 75}, {1, 1}, {0, 1}, {-20, 1}};
+  for (const auto& c : cases)
+    EXPECT_EQ(JPEGExporterMBS::EncoderQuality(c.requested), c.encoder) << c.requested;
+
+  // At the best quality every quantisation step is 1; a middling quality has coarser steps.
+  const std::vector<int> best = QuantisationValues(Export(Quadrants(64), 300, true, "best.jpg"));
+  ASSERT_FALSE(best.empty());
+  for (int v : best) ASSERT_EQ(v, 1);
+  const std::vector<int> middling = QuantisationValues(Export(Quadrants(64), 50, true, "middling.jpg"));
+  ASSERT_FALSE(middling.empty());
+  EXPECT_GT(*std::max_element(middling.begin(), middling.end()), 1);
+}
+
+TEST_F(JpegExportTest, WritesProgressiveOrBaselineAndDecodesToThePicture) {
+  for (bool progressive : {true, false}) {
+    const std::string bytes = Export(Quadrants(80), 300, progressive);
+    ASSERT_GE(bytes.size(), 4u);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xFF);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0xD8);
+    EXPECT_EQ(HasMarker(bytes, 0xC2), progressive);
+    EXPECT_EQ(HasMarker(bytes, 0xC0), !progressive);
+
+    QImage decoded;
+    ASSERT_TRUE(
+        decoded.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())));
+    ASSERT_EQ(decoded.size(), QSize(80, 80));
+    const QImage original = Quadrants(80)->Pixels();
+    for (auto [x, y] : {std::pair{10, 10}, {10, 70}, {70, 10}, {70, 70}}) {
+      const QColor got(decoded.pixel(x, y)), want(original.pixel(x, y));
+      EXPECT_NEAR(got.red(), want.red(), 4) << x << "," << y;
+      EXPECT_NEAR(got.green(), want.green(), 4) << x << "," << y;
+      EXPECT_NEAR(got.blue(), want.blue(), 4) << x << "," << y;
+    }
+  }
+}
+
+TEST_F(JpegExportTest, ReplacesAnExistingFile) {
+  testing_support::WriteFile(home.Path() / "out.jpg", "old contents");
+  const std::string bytes = Export(Quadrants(16), 90, true);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xFF);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0xD8);
+}
+
+TEST_F(JpegExportTest, FailsQuietlyWithoutPictureFileOrWritableFolder) {
+  JPEGExporterMBS noPicture;
+  noPicture.File = New<framework::FolderItem>(home.Path() / "a.jpg");
+  EXPECT_FALSE(noPicture.Export());
+
+  JPEGExporterMBS noFile;
+  noFile.Picture = Quadrants(8);
+  EXPECT_FALSE(noFile.Export());
+
+  JPEGExporterMBS missingFolder;
+  missingFolder.Picture = Quadrants(8);
+  missingFolder.File = New<framework::FolderItem>(home.Path() / "no such folder" / "a.jpg");
+  EXPECT_FALSE(missingFolder.Export());
+
+  // A target that is a folder cannot be replaced: the export fails and leaves no temporary file behind.
+  std::filesystem::create_directory(home.Path() / "taken.jpg");
+  JPEGExporterMBS intoFolder;
+  intoFolder.Picture = Quadrants(8);
+  intoFolder.File = New<framework::FolderItem>(home.Path() / "taken.jpg");
+  EXPECT_FALSE(intoFolder.Export());
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(home.Path()))
+    left.push_back(entry.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{"taken.jpg"});
+}
+
+TEST(BitmapTest, ShowsThePictureThroughItsMaskOntoWhite) {
+  testing_support::EnsureQtApp();
+  auto picture = New<Picture>(4, 1, 32);
+  picture->MutablePixels().fill(QColor(10, 20, 30));
+  QImage& mask = picture->Mask(true)->MutablePixels();
+  mask.setPixel(0, 0, 0xFF000000);  // shown
+  mask.setPixel(1, 0, 0xFFFFFFFF);  // hidden
+  mask.setPixel(2, 0, 0xFF808080);  // half shown
+  mask.setPixel(3, 0, 0xFF000000);
+
+  const Ref<Picture> bmp = kit::BitmapMBS(picture);
+  ASSERT_TRUE(bmp);
+  EXPECT_FALSE(bmp->HasMask());
+  const QImage& pixels = bmp->Pixels();
+  EXPECT_EQ(QColor(pixels.pixel(0, 0)), QColor(10, 20, 30));
+  EXPECT_EQ(QColor(pixels.pixel(1, 0)), QColor(255, 255, 255));
+  const QColor half(pixels.pixel(2, 0));
+  EXPECT_NEAR(half.red(), (10 + 255) / 2, 2);
+  EXPECT_NEAR(half.blue(), (30 + 255) / 2, 2);
+  EXPECT_EQ(qAlpha(pixels.pixel(2, 0)), 255);
+  EXPECT_FALSE(kit::BitmapMBS(nullptr));
+}
