@@ -89,7 +89,6 @@ class EasyOverlayWindow : public kit::OverlayWindowMBS {
   // A screen position as a window position, against the kit's Left and Top of this moment.
   int32_t WindowX(float x) const;
   int32_t WindowY(float y) const;
-  void ApplyColour();
 
   framework::Ref<kit::CGRectMBS> myRect;
   framework::Ref<kit::CGContextMBS> myContext;

@@ -1,5 +1,7 @@
 #include "platform/framework/Picture.h"
 
+#include <algorithm>
+
 namespace framework {
 
 Picture::Picture(int width, int height, int depth)
@@ -24,19 +26,24 @@ Ref<Picture> Picture::Mask(bool create) {
   return mask_;
 }
 
-QImage Picture::Composited() const {
+QImage Picture::Composited() const { return ComposedWith(mask_); }
+
+QImage Picture::ComposedWith(const Ref<Picture>& maskPicture) const {
   QImage out = image_->convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  if (!mask_) return out;
-  const QImage& mask = mask_->Pixels();
-  for (int y = 0; y < out.height(); ++y) {
+  if (!maskPicture) return out;
+  const QImage& mask = maskPicture->Pixels();
+  const int rows = std::min(out.height(), mask.height());
+  const int columns = std::min(out.width(), mask.width());
+  for (int y = 0; y < rows; ++y) {
     auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
     const auto* maskRow = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
-    for (int x = 0; x < out.width(); ++x) {
+    for (int x = 0; x < columns; ++x) {
       const int show = 255 - qGray(maskRow[x]);
+      if (show == 255) continue;
       const QRgb p = row[x];
       // Scale the premultiplied pixel by how much the mask shows of it.
-      row[x] = qRgba(qRed(p) * show / 255, qGreen(p) * show / 255, qBlue(p) * show / 255,
-                     qAlpha(p) * show / 255);
+      row[x] =
+          qRgba(qRed(p) * show / 255, qGreen(p) * show / 255, qBlue(p) * show / 255, qAlpha(p) * show / 255);
     }
   }
   return out;

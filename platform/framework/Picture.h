@@ -29,6 +29,9 @@ class Picture : public std::enable_shared_from_this<Picture> {
   QImage& MutablePixels() { return *image_; }
   // The pixels with the mask applied as alpha (premultiplied ARGB32): what drawing the picture shows.
   QImage Composited() const;
+  // The pixels seen through another picture used as the mask, by the same rule; nil shows every pixel,
+  // and so does a pixel beyond the mask's size.
+  QImage ComposedWith(const Ref<Picture>& mask) const;
 
  private:
   std::shared_ptr<QImage> image_;

@@ -1,44 +1,374 @@
 #include "platform/kit/CGContextMBS.h"
 
+#include "platform/desktop/Desktop.h"
+#include "platform/framework/Fonts.h"
+
 #include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTransform>
+
+#include <cmath>
+#include <numbers>
+#include <optional>
 
 namespace kit {
+namespace {
+
+struct GState {
+  QTransform ctm;
+  CGContextMBS::RGBA fill{0, 0, 0, 1};
+  CGContextMBS::RGBA stroke{0, 0, 0, 1};
+  float lineWidth = 1;
+  framework::String fontName;
+  double fontSize = 12;
+};
+
+// Quartz pins colour components to their range; NaN counts as 0.
+double Unit(float v) { return v > 0 ? (v < 1 ? v : 1.0) : 0.0; }
+
+QColor ToQColor(const CGContextMBS::RGBA& c) {
+  return QColor::fromRgbF(static_cast<float>(Unit(c[0])), static_cast<float>(Unit(c[1])),
+                          static_cast<float>(Unit(c[2])), static_cast<float>(Unit(c[3])));
+}
+
+QRectF ToQRect(const CGRectMBS& r) { return QRectF(r.Left(), r.Top(), r.Width(), r.Height()).normalized(); }
+
+}  // namespace
 
 struct CGContextMBS::Impl {
   QImage picture;
+  // Begun at the first drawing after a Flush and ended by the Flush, so that the surface is handed a
+  // picture no painter is writing into.
+  std::optional<QPainter> painter;
+  GState g;
+  std::vector<GState> saved;
+  // The current path, in the context's device space (the CTM applied as points were added).
+  QPainterPath path;
+  bool hasCurrentPoint = false;
+  desktop::OverlaySurface* surface = nullptr;
+  bool dirty = true;
+  std::shared_ptr<Recording> recording;
+
+  void record(const char* name, std::initializer_list<double> args, const std::string& text = {}) {
+    if (recording) recording->push_back({name, std::vector<double>(args), text});
+  }
+
+  // The device space has y upwards from the bottom edge; the picture's rows run downwards.
+  QTransform deviceToPicture() const { return QTransform(1, 0, 0, -1, 0, picture.height()); }
+  QTransform userToPicture() const { return g.ctm * deviceToPicture(); }
+
+  QPainter* paint() {
+    if (picture.isNull()) return nullptr;
+    if (!painter) {
+      painter.emplace(&picture);
+      painter->setRenderHint(QPainter::Antialiasing);
+      painter->setRenderHint(QPainter::SmoothPixmapTransform);
+      painter->setRenderHint(QPainter::TextAntialiasing);
+    }
+    dirty = true;
+    return &*painter;
+  }
+
+  void endPaint() {
+    if (painter) {
+      painter->end();
+      painter.reset();
+    }
+  }
+
+  QPen strokePen() const {
+    QPen pen(ToQColor(g.stroke));
+    // A width of 0 or less is Qt's cosmetic pen: one device pixel, as thin as a line can be shown.
+    pen.setWidthF(g.lineWidth > 0 ? g.lineWidth : 0);
+    // Quartz's defaults: butt caps, mitred joins up to 10 line widths measured across the whole miter;
+    // Qt measures a miter from the join point, so half that.
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    pen.setMiterLimit(5);
+    return pen;
+  }
+
+  QPointF toDevice(double x, double y) const { return g.ctm.map(QPointF(x, y)); }
+
+  void clearPath() {
+    path = QPainterPath();
+    hasCurrentPoint = false;
+  }
+
+  void newPicture(int width, int height) {
+    endPaint();
+    if (width <= 0 || height <= 0) {
+      picture = QImage();
+    } else if (picture.width() != width || picture.height() != height) {
+      picture = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    }
+    if (!picture.isNull()) picture.fill(Qt::transparent);
+    dirty = true;
+  }
 };
 
-CGContextMBS::CGContextMBS(int, int) : d_(std::make_unique<Impl>()) {}
-CGContextMBS::~CGContextMBS() = default;
-void CGContextMBS::BeginPath() {}
-void CGContextMBS::MoveToPoint(float, float) {}
-void CGContextMBS::AddLineToPoint(float, float) {}
-void CGContextMBS::AddQuadCurveToPoint(float, float, float, float) {}
-void CGContextMBS::AddArc(float, float, float, float, float, bool) {}
-void CGContextMBS::ClosePath() {}
-void CGContextMBS::StrokePath() {}
-void CGContextMBS::FillPath() {}
-void CGContextMBS::FillRect(const framework::Ref<CGRectMBS>&) {}
-void CGContextMBS::StrokeRect(const framework::Ref<CGRectMBS>&) {}
-void CGContextMBS::ClearRect(const framework::Ref<CGRectMBS>&) {}
-void CGContextMBS::SaveGState() {}
-void CGContextMBS::RestoreGState() {}
-void CGContextMBS::TranslateCTM(float, float) {}
-void CGContextMBS::ScaleCTM(float, float) {}
-void CGContextMBS::SelectFont(const framework::String&, double, int32_t) {}
-void CGContextMBS::ShowTextAtPoint(const framework::String&, float, float) {}
-void CGContextMBS::SetLineWidth(float) {}
-void CGContextMBS::SetRGBFillColor(float, float, float, float) {}
-void CGContextMBS::SetRGBStrokeColor(float, float, float, float) {}
-void CGContextMBS::DrawPicture(const framework::Ref<CGImageMBS>&, const framework::Ref<CGRectMBS>&) {}
-void CGContextMBS::Flush() {}
-void CGContextMBS::SetRecording(std::shared_ptr<Recording>) {}
-const QImage& CGContextMBS::Picture() const { return d_->picture; }
-CGContextMBS::RGBA CGContextMBS::FillColor() const { return {0, 0, 0, 1}; }
-CGContextMBS::RGBA CGContextMBS::StrokeColor() const { return {0, 0, 0, 1}; }
-float CGContextMBS::LineWidth() const { return 1; }
-void CGContextMBS::SetSurface(desktop::OverlaySurface*) {}
-void CGContextMBS::Reset(int, int) {}
-void CGContextMBS::Resize(int, int) {}
+CGContextMBS::CGContextMBS(int width, int height) : d_(std::make_unique<Impl>()) {
+  d_->newPicture(width, height);
+}
+
+CGContextMBS::~CGContextMBS() { d_->endPaint(); }
+
+void CGContextMBS::BeginPath() {
+  d_->record("BeginPath", {});
+  d_->clearPath();
+}
+
+void CGContextMBS::MoveToPoint(float x, float y) {
+  d_->record("MoveToPoint", {x, y});
+  d_->path.moveTo(d_->toDevice(x, y));
+  d_->hasCurrentPoint = true;
+}
+
+void CGContextMBS::AddLineToPoint(float x, float y) {
+  d_->record("AddLineToPoint", {x, y});
+  if (!d_->hasCurrentPoint) return;
+  d_->path.lineTo(d_->toDevice(x, y));
+}
+
+void CGContextMBS::AddQuadCurveToPoint(float cpx, float cpy, float x, float y) {
+  d_->record("AddQuadCurveToPoint", {cpx, cpy, x, y});
+  if (!d_->hasCurrentPoint) return;
+  // An affine transform maps a curve's control points to those of the transformed curve.
+  d_->path.quadTo(d_->toDevice(cpx, cpy), d_->toDevice(x, y));
+}
+
+void CGContextMBS::AddArc(float x, float y, float radius, float startAngle, float endAngle, bool clockwise) {
+  d_->record("AddArc", {x, y, radius, startAngle, endAngle, clockwise ? 1.0 : 0.0});
+  if (!(radius >= 0)) return;  // Quartz refuses a negative radius
+  constexpr double kTurn = 2 * std::numbers::pi;
+  const double start = startAngle;
+  double sweep = static_cast<double>(endAngle) - start;
+  if (!clockwise) {
+    if (sweep < kTurn) {
+      sweep = std::fmod(sweep, kTurn);
+      if (sweep < 0) sweep += kTurn;
+    } else {
+      sweep = kTurn;
+    }
+  } else {
+    if (sweep > -kTurn) {
+      sweep = std::fmod(sweep, kTurn);
+      if (sweep > 0) sweep -= kTurn;
+    } else {
+      sweep = -kTurn;
+    }
+  }
+  auto at = [&](double angle) {
+    return d_->toDevice(x + radius * std::cos(angle), y + radius * std::sin(angle));
+  };
+  const QPointF first = at(start);
+  if (!d_->hasCurrentPoint) {
+    d_->path.moveTo(first);
+    d_->hasCurrentPoint = true;
+  } else if (d_->path.currentPosition() != first) {
+    d_->path.lineTo(first);
+  }
+  if (sweep == 0) return;
+  // Cubic pieces of at most a quarter turn each, built in user space and mapped point by point.
+  const int pieces = static_cast<int>(std::ceil(std::abs(sweep) / (kTurn / 4) - 1e-9));
+  const double step = sweep / pieces;
+  const double k = 4.0 / 3.0 * std::tan(step / 4);
+  for (int i = 0; i < pieces; ++i) {
+    const double a0 = start + step * i;
+    const double a1 = (i + 1 == pieces) ? start + sweep : a0 + step;
+    const double c0 = std::cos(a0), s0 = std::sin(a0), c1 = std::cos(a1), s1 = std::sin(a1);
+    const QPointF p1 = d_->toDevice(x + radius * (c0 - k * s0), y + radius * (s0 + k * c0));
+    const QPointF p2 = d_->toDevice(x + radius * (c1 + k * s1), y + radius * (s1 - k * c1));
+    d_->path.cubicTo(p1, p2, at(a1));
+  }
+}
+
+void CGContextMBS::ClosePath() {
+  d_->record("ClosePath", {});
+  if (!d_->hasCurrentPoint) return;
+  d_->path.closeSubpath();
+}
+
+void CGContextMBS::StrokePath() {
+  d_->record("StrokePath", {});
+  if (!d_->path.isEmpty()) {
+    if (QPainter* p = d_->paint()) {
+      // The path is in device space; the stroke is laid out in user space so that the CTM shapes the
+      // line width as it does in Quartz.
+      bool invertible = false;
+      const QTransform toUser = d_->g.ctm.inverted(&invertible);
+      if (invertible) {
+        p->setTransform(d_->userToPicture());
+        p->strokePath(d_->g.ctm.isIdentity() ? d_->path : toUser.map(d_->path), d_->strokePen());
+      }
+    }
+  }
+  d_->clearPath();
+}
+
+void CGContextMBS::FillPath() {
+  d_->record("FillPath", {});
+  if (!d_->path.isEmpty()) {
+    if (QPainter* p = d_->paint()) {
+      d_->path.setFillRule(Qt::WindingFill);
+      p->setTransform(d_->deviceToPicture());
+      p->fillPath(d_->path, ToQColor(d_->g.fill));
+    }
+  }
+  d_->clearPath();
+}
+
+void CGContextMBS::FillRect(const framework::Ref<CGRectMBS>& rect) {
+  const CGRectMBS& r = *rect;
+  d_->record("FillRect", {r.Left(), r.Top(), r.Width(), r.Height()});
+  if (QPainter* p = d_->paint()) {
+    p->setTransform(d_->userToPicture());
+    p->fillRect(ToQRect(r), ToQColor(d_->g.fill));
+  }
+}
+
+void CGContextMBS::StrokeRect(const framework::Ref<CGRectMBS>& rect) {
+  const CGRectMBS& r = *rect;
+  d_->record("StrokeRect", {r.Left(), r.Top(), r.Width(), r.Height()});
+  if (QPainter* p = d_->paint()) {
+    QPainterPath outline;
+    outline.addRect(ToQRect(r));
+    p->setTransform(d_->userToPicture());
+    p->strokePath(outline, d_->strokePen());
+  }
+}
+
+void CGContextMBS::ClearRect(const framework::Ref<CGRectMBS>& rect) {
+  const CGRectMBS& r = *rect;
+  d_->record("ClearRect", {r.Left(), r.Top(), r.Width(), r.Height()});
+  if (d_->picture.isNull()) return;
+  const QRectF area = d_->userToPicture().mapRect(ToQRect(r));
+  if (d_->g.ctm.type() <= QTransform::TxScale && area.contains(QRectF(d_->picture.rect()))) {
+    // The whole picture: a plain fill, without the painter's clearing blend.
+    d_->endPaint();
+    d_->picture.fill(Qt::transparent);
+    d_->dirty = true;
+    return;
+  }
+  if (QPainter* p = d_->paint()) {
+    p->setTransform(d_->userToPicture());
+    p->setCompositionMode(QPainter::CompositionMode_Clear);
+    p->fillRect(ToQRect(r), Qt::transparent);
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  }
+}
+
+void CGContextMBS::SaveGState() {
+  d_->record("SaveGState", {});
+  d_->saved.push_back(d_->g);
+}
+
+void CGContextMBS::RestoreGState() {
+  d_->record("RestoreGState", {});
+  if (d_->saved.empty()) return;
+  d_->g = d_->saved.back();
+  d_->saved.pop_back();
+}
+
+void CGContextMBS::TranslateCTM(float tx, float ty) {
+  d_->record("TranslateCTM", {tx, ty});
+  // The new transform applies the translation first, then the old transform.
+  d_->g.ctm = QTransform::fromTranslate(tx, ty) * d_->g.ctm;
+}
+
+void CGContextMBS::ScaleCTM(float sx, float sy) {
+  d_->record("ScaleCTM", {sx, sy});
+  d_->g.ctm = QTransform::fromScale(sx, sy) * d_->g.ctm;
+}
+
+void CGContextMBS::SelectFont(const framework::String& name, double size, int32_t encoding) {
+  d_->record("SelectFont", {size, static_cast<double>(encoding)}, name);
+  d_->g.fontName = name;
+  d_->g.fontSize = size;
+}
+
+void CGContextMBS::ShowTextAtPoint(const framework::String& text, float x, float y) {
+  d_->record("ShowTextAtPoint", {x, y}, text);
+  const double size = d_->g.fontSize;
+  if (!(size >= 0.5) || text.empty()) return;  // below half a pixel no glyph can show
+  if (QPainter* p = d_->paint()) {
+    // Measured the way the framework measures text, so widths agree with Graphics.StringWidth.
+    const QFont font =
+        framework::FontFor(d_->g.fontName, static_cast<int>(std::lround(std::min(size, 32767.0))));
+    p->setTransform(d_->userToPicture());
+    p->translate(x, y);
+    p->scale(1, -1);  // glyphs stand upright in the y-up space
+    p->setFont(font);
+    p->setPen(ToQColor(d_->g.fill));
+    p->drawText(QPointF(0, 0), QString::fromStdString(text));
+  }
+}
+
+void CGContextMBS::SetLineWidth(float width) {
+  d_->record("SetLineWidth", {width});
+  d_->g.lineWidth = width;
+}
+
+void CGContextMBS::SetRGBFillColor(float red, float green, float blue, float alpha) {
+  d_->record("SetRGBFillColor", {red, green, blue, alpha});
+  d_->g.fill = {red, green, blue, alpha};
+}
+
+void CGContextMBS::SetRGBStrokeColor(float red, float green, float blue, float alpha) {
+  d_->record("SetRGBStrokeColor", {red, green, blue, alpha});
+  d_->g.stroke = {red, green, blue, alpha};
+}
+
+void CGContextMBS::DrawPicture(const framework::Ref<CGImageMBS>& image,
+                               const framework::Ref<CGRectMBS>& rect) {
+  const CGRectMBS& r = *rect;
+  const QImage& pixels = image->Pixels();
+  d_->record("DrawPicture", {r.Left(), r.Top(), r.Width(), r.Height()});
+  if (pixels.isNull()) return;
+  if (QPainter* p = d_->paint()) {
+    const QRectF target = ToQRect(r);
+    p->setTransform(d_->userToPicture());
+    // The image's first row belongs at the top of the rectangle, which is its high edge in y-up space.
+    p->translate(0, target.top() + target.bottom());
+    p->scale(1, -1);
+    p->drawImage(target, pixels);
+  }
+}
+
+void CGContextMBS::Flush() {
+  d_->record("Flush", {});
+  d_->endPaint();
+  if (!d_->surface || !d_->dirty) return;
+  d_->surface->present(d_->picture);
+  d_->dirty = false;
+}
+
+void CGContextMBS::SetRecording(std::shared_ptr<Recording> recording) {
+  d_->recording = std::move(recording);
+}
+
+const QImage& CGContextMBS::Picture() const {
+  d_->endPaint();
+  return d_->picture;
+}
+
+CGContextMBS::RGBA CGContextMBS::FillColor() const { return d_->g.fill; }
+CGContextMBS::RGBA CGContextMBS::StrokeColor() const { return d_->g.stroke; }
+float CGContextMBS::LineWidth() const { return d_->g.lineWidth; }
+
+void CGContextMBS::SetSurface(desktop::OverlaySurface* surface) {
+  if (surface != d_->surface) d_->dirty = true;
+  d_->surface = surface;
+}
+
+void CGContextMBS::Reset(int width, int height) {
+  d_->newPicture(width, height);
+  d_->g = GState{};
+  d_->saved.clear();
+  d_->clearPath();
+}
+
+void CGContextMBS::Resize(int width, int height) { d_->newPicture(width, height); }
 
 }  // namespace kit

@@ -9,8 +9,8 @@ framework::Ref<CGRectMBS> CGMakeRectMBS(float left, float top, float width, floa
 framework::Ref<CGPointMBS> CGMakePointMBS(float x, float y) { return framework::New<CGPointMBS>(x, y); }
 
 framework::Ref<CGImageMBS> CGCreateImageMBS(const framework::Ref<framework::Picture>& picture,
-                                            const framework::Ref<framework::Picture>&) {
-  return framework::New<CGImageMBS>(picture->Composited());
+                                            const framework::Ref<framework::Picture>& mask) {
+  return framework::New<CGImageMBS>(picture->ComposedWith(mask));
 }
 
 }  // namespace kit

@@ -91,8 +91,7 @@ class OverlayWindowMBS : public desktop::OverlayInputHandler,
 
   desktop::ScreenRect rect_;
   std::unique_ptr<desktop::OverlaySurface> surface_;
-  // A window closed while one of its own events runs is destroyed once that event is over.
-  std::unique_ptr<desktop::OverlaySurface> closing_;
+  // While one of the window's own events runs, a closed window is let go only once the event is over.
   int dispatching_ = 0;
   framework::Ref<CGContextMBS> context_;
   framework::Ref<framework::Window> parent_;
