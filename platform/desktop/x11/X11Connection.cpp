@@ -5,17 +5,52 @@
 namespace desktop {
 
 X11Connection::X11Connection() {
-  int screenNumber = 0;
-  connection_ = xcb_connect(nullptr, &screenNumber);
+  connection_ = xcb_connect(nullptr, &screenNumber_);
   if (!connection_ || xcb_connection_has_error(connection_)) {
     if (connection_) xcb_disconnect(connection_);
     throw std::runtime_error("cannot open the X display");
   }
   xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection_));
-  for (int i = 0; i < screenNumber && it.rem; ++i) xcb_screen_next(&it);
+  for (int i = 0; i < screenNumber_ && it.rem; ++i) xcb_screen_next(&it);
   screen_ = it.data;
+  rootWidth_ = screen_->width_in_pixels;
+  rootHeight_ = screen_->height_in_pixels;
+  // Big pictures go in requests as long as the server allows; ask for that limit now, not mid-drawing.
+  xcb_prefetch_maximum_request_length(connection_);
 }
 
 X11Connection::~X11Connection() { xcb_disconnect(connection_); }
+
+xcb_atom_t X11Connection::atom(const std::string& name) {
+  if (const auto known = atoms_.find(name); known != atoms_.end()) return known->second;
+  XcbReply<xcb_intern_atom_reply_t> reply{xcb_intern_atom_reply(
+      connection_, xcb_intern_atom(connection_, 0, static_cast<uint16_t>(name.size()), name.data()),
+      nullptr)};
+  noteRoundTrip();
+  if (!reply) return XCB_ATOM_NONE;
+  atoms_[name] = reply->atom;
+  return reply->atom;
+}
+
+bool X11Connection::hasExtension(xcb_extension_t* extension) const {
+  const xcb_query_extension_reply_t* data = xcb_get_extension_data(connection_, extension);
+  return data && data->present;
+}
+
+bool X11Connection::compositorRunning() {
+  const xcb_atom_t selection = atom("_NET_WM_CM_S" + std::to_string(screenNumber_));
+  if (selection == XCB_ATOM_NONE) return false;
+  XcbReply<xcb_get_selection_owner_reply_t> owner{
+      xcb_get_selection_owner_reply(connection_, xcb_get_selection_owner(connection_, selection), nullptr)};
+  noteRoundTrip();
+  return owner && owner->owner != XCB_NONE;
+}
+
+int X11Connection::bitsPerPixel(int depth) const {
+  const xcb_setup_t* setup = xcb_get_setup(connection_);
+  for (auto it = xcb_setup_pixmap_formats_iterator(setup); it.rem; xcb_format_next(&it))
+    if (it.data->depth == depth) return it.data->bits_per_pixel;
+  return 0;
+}
 
 }  // namespace desktop

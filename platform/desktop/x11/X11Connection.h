@@ -2,7 +2,11 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdlib>
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace desktop {
 
@@ -13,7 +17,8 @@ struct XcbFree {
 template <class T>
 using XcbReply = std::unique_ptr<T, XcbFree>;
 
-// One xcb connection and its default screen.
+// One xcb connection and its default screen, shared by the desktop and the overlays it made (an
+// overlay may outlive the desktop object and must still be able to free its window).
 class X11Connection {
  public:
   X11Connection();  // throws std::runtime_error when the display cannot be opened
@@ -24,11 +29,41 @@ class X11Connection {
   xcb_connection_t* get() const { return connection_; }
   xcb_screen_t* screen() const { return screen_; }
   xcb_window_t root() const { return screen_->root; }
+  int screenNumber() const { return screenNumber_; }
   int fd() const { return xcb_get_file_descriptor(connection_); }
+
+  // The root window's current size. The connection setup only tells the size at connect time; the
+  // desktop keeps this up to date from the root's ConfigureNotify (RandR resizes the root).
+  int rootWidth() const { return rootWidth_; }
+  int rootHeight() const { return rootHeight_; }
+  void setRootSize(int width, int height) { rootWidth_ = width, rootHeight_ = height; }
+
+  xcb_atom_t atom(const std::string& name);  // interned once, then remembered
+  bool hasExtension(xcb_extension_t* extension) const;
+  // Whether a compositing manager runs: it owns the _NET_WM_CM_S<screen> selection.
+  bool compositorRunning();
+  // The server's bits per pixel for images of this depth (0 when the server offers no such format).
+  int bitsPerPixel(int depth) const;
+  bool imageLsbFirst() const {
+    return xcb_get_setup(connection_)->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
+  }
+
+  // While xcb waits for a reply it reads every event that arrives before it into its own queue; the
+  // socket notifier then has nothing left to fire for. Whoever waits for a reply calls this so that the
+  // desktop drains those queued events soon after.
+  void setRoundTripHook(std::function<void()> hook) { roundTripHook_ = std::move(hook); }
+  void noteRoundTrip() const {
+    if (roundTripHook_) roundTripHook_();
+  }
 
  private:
   xcb_connection_t* connection_ = nullptr;
   xcb_screen_t* screen_ = nullptr;
+  int screenNumber_ = 0;
+  int rootWidth_ = 0;
+  int rootHeight_ = 0;
+  std::function<void()> roundTripHook_;
+  std::map<std::string, xcb_atom_t> atoms_;
 };
 
 }  // namespace desktop

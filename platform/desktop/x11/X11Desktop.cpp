@@ -1,29 +1,61 @@
 #include "platform/desktop/x11/X11Desktop.h"
 
+#include "platform/desktop/x11/X11Capture.h"
 #include "platform/desktop/x11/X11Connection.h"
+#include "platform/desktop/x11/X11EventPump.h"
+#include "platform/desktop/x11/X11Hotkeys.h"
+#include "platform/desktop/x11/X11Overlay.h"
+#include "platform/desktop/x11/X11OverlayRouter.h"
+#include "platform/desktop/x11/X11PointerMonitor.h"
+#include "platform/desktop/x11/X11StatusItem.h"
 
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <xcb/randr.h>
 
 namespace desktop {
 
-X11Desktop::X11Desktop() : connection_(std::make_unique<X11Connection>()) {
+X11Desktop::X11Desktop()
+    : connection_(std::make_shared<X11Connection>()),
+      overlays_(std::make_shared<X11OverlayRouter>()),
+      pointer_(std::make_unique<X11PointerMonitor>(connection_)),
+      hotkeys_(std::make_unique<X11Hotkeys>(connection_)),
+      capture_(std::make_unique<X11Capture>(connection_)),
+      status_(std::make_unique<X11StatusItem>()),
+      pump_(std::make_unique<X11EventPump>(connection_, *overlays_, *pointer_, *hotkeys_)) {
+  // The root's ConfigureNotify tells when RandR resizes the screen: captures are clipped to its size.
+  const uint32_t rootEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+  xcb_change_window_attributes(connection_->get(), connection_->root(), XCB_CW_EVENT_MASK, &rootEvents);
+  xcb_flush(connection_->get());
+  connection_->setRoundTripHook([this] { drainSoon(); });
   notifier_ = new QSocketNotifier(connection_->fd(), QSocketNotifier::Read, this);
   connect(notifier_, &QSocketNotifier::activated, this, [this] { drainEvents(); });
 }
 
-X11Desktop::~X11Desktop() = default;
+X11Desktop::~X11Desktop() {
+  // Overlays may outlive the desktop and still talk to the connection; they must not call back here.
+  connection_->setRoundTripHook(nullptr);
+}
 
 void X11Desktop::drainEvents() {
-  xcb_connection_t* c = connection_->get();
-  while (XcbReply<xcb_generic_event_t> event{xcb_poll_for_event(c)}) {
-    (void)event;
-  }
+  if (pump_->drain()) drainSoon();
+  if (xcb_connection_has_error(connection_->get())) notifier_->setEnabled(false);
+}
+
+// Events that xcb read while waiting for a reply sit in its queue, where the socket notifier cannot see
+// them; a zero-time timer comes back for them once the current work is done.
+void X11Desktop::drainSoon() {
+  if (drainPending_) return;
+  drainPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    drainPending_ = false;
+    drainEvents();
+  });
 }
 
 // The primary monitor's size from RandR, in physical pixels; the whole root window when RandR names no
@@ -33,37 +65,40 @@ ScreenSize X11Desktop::mainScreenSize() {
   const xcb_window_t root = connection_->root();
   XcbReply<xcb_randr_get_output_primary_reply_t> primary{
       xcb_randr_get_output_primary_reply(c, xcb_randr_get_output_primary(c, root), nullptr)};
+  connection_->noteRoundTrip();
   if (primary && primary->output != XCB_NONE) {
     XcbReply<xcb_randr_get_output_info_reply_t> output{xcb_randr_get_output_info_reply(
         c, xcb_randr_get_output_info(c, primary->output, XCB_CURRENT_TIME), nullptr)};
     if (output && output->crtc != XCB_NONE) {
-      XcbReply<xcb_randr_get_crtc_info_reply_t> crtc{
-          xcb_randr_get_crtc_info_reply(c, xcb_randr_get_crtc_info(c, output->crtc, XCB_CURRENT_TIME), nullptr)};
+      XcbReply<xcb_randr_get_crtc_info_reply_t> crtc{xcb_randr_get_crtc_info_reply(
+          c, xcb_randr_get_crtc_info(c, output->crtc, XCB_CURRENT_TIME), nullptr)};
       if (crtc && crtc->width > 0 && crtc->height > 0) return {crtc->width, crtc->height};
     }
   }
-  return {connection_->screen()->width_in_pixels, connection_->screen()->height_in_pixels};
+  return {connection_->rootWidth(), connection_->rootHeight()};
 }
 
-std::unique_ptr<OverlaySurface> X11Desktop::createOverlay(const ScreenRect&) { return nullptr; }
-
-bool X11Desktop::startPointerMonitor(PointerListener*) { return false; }
-
-bool X11Desktop::registerHotkey(int, const HotkeyCombo&) { return false; }
-
-void X11Desktop::setHotkeyListener(HotkeyListener* listener) { hotkeyListener_ = listener; }
-
-bool X11Desktop::createStatusItem(const QString&) { return false; }
-
-void X11Desktop::setStatusMenu(const std::vector<StatusMenuEntry>&) {}
-
-void X11Desktop::setStatusItemListener(StatusItemListener* listener) { statusListener_ = listener; }
-
-QImage X11Desktop::capture(const ScreenRect& rect) {
-  QImage out(rect.width, rect.height, QImage::Format_ARGB32_Premultiplied);
-  out.fill(Qt::transparent);
-  return out;
+// Whether to blend is decided when the overlay is made: a compositor that starts later still shows it
+// right (the shape cuts it), one that stops leaves the clear parts clear, the half-covered edges dark.
+std::unique_ptr<OverlaySurface> X11Desktop::createOverlay(const ScreenRect& rect) {
+  return std::make_unique<X11Overlay>(connection_, overlays_, rect, connection_->compositorRunning());
 }
+
+bool X11Desktop::startPointerMonitor(PointerListener* listener) { return pointer_->start(listener); }
+
+bool X11Desktop::registerHotkey(int id, const HotkeyCombo& combo) {
+  return hotkeys_->registerHotkey(id, combo);
+}
+
+void X11Desktop::setHotkeyListener(HotkeyListener* listener) { hotkeys_->setListener(listener); }
+
+bool X11Desktop::createStatusItem(const QString& title) { return status_->create(title); }
+
+void X11Desktop::setStatusMenu(const std::vector<StatusMenuEntry>& entries) { status_->setMenu(entries); }
+
+void X11Desktop::setStatusItemListener(StatusItemListener* listener) { status_->setListener(listener); }
+
+QImage X11Desktop::capture(const ScreenRect& rect) { return capture_->capture(rect); }
 
 QImage X11Desktop::defaultDockIcon() {
   QImage icon(":/orbilux/icon.png");
@@ -83,6 +118,8 @@ QImage X11Desktop::defaultDockIcon() {
   return icon.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-void X11Desktop::setDockIcon(const QImage& icon) { QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon))); }
+void X11Desktop::setDockIcon(const QImage& icon) {
+  QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+}
 
 }  // namespace desktop

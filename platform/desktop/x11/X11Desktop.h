@@ -7,11 +7,16 @@
 #include <memory>
 
 class QSocketNotifier;
-class QSystemTrayIcon;
 
 namespace desktop {
 
+class X11Capture;
 class X11Connection;
+class X11EventPump;
+class X11Hotkeys;
+class X11OverlayRouter;
+class X11PointerMonitor;
+class X11StatusItem;
 
 // The real desktop: its own xcb connection, watched by Qt's event loop, for the screen, overlays,
 // pointer monitoring, hotkeys and captures. Qt's own connection keeps ordinary windows and the tray.
@@ -35,11 +40,17 @@ class X11Desktop : public QObject, public Desktop {
 
  private:
   void drainEvents();
+  void drainSoon();
 
-  std::unique_ptr<X11Connection> connection_;
+  std::shared_ptr<X11Connection> connection_;
+  std::shared_ptr<X11OverlayRouter> overlays_;
+  std::unique_ptr<X11PointerMonitor> pointer_;
+  std::unique_ptr<X11Hotkeys> hotkeys_;
+  std::unique_ptr<X11Capture> capture_;
+  std::unique_ptr<X11StatusItem> status_;
+  std::unique_ptr<X11EventPump> pump_;
   QSocketNotifier* notifier_ = nullptr;
-  HotkeyListener* hotkeyListener_ = nullptr;
-  StatusItemListener* statusListener_ = nullptr;
+  bool drainPending_ = false;
 };
 
 }  // namespace desktop

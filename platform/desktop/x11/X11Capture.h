@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/desktop/Desktop.h"
+#include "platform/desktop/x11/CapturePixels.h"
+#include "platform/desktop/x11/X11Connection.h"
+
+#include <QImage>
+
+#include <memory>
+
+namespace desktop {
+
+class X11ShmSegment;
+
+// Pictures of the root window: through shared memory where the server offers MIT-SHM (the pixels then
+// never pass the socket), with GetImage otherwise. What lies outside the root is transparent black.
+class X11Capture {
+ public:
+  explicit X11Capture(std::shared_ptr<X11Connection> connection);
+  ~X11Capture();
+  X11Capture(const X11Capture&) = delete;
+  X11Capture& operator=(const X11Capture&) = delete;
+
+  QImage capture(const ScreenRect& rect);
+
+ private:
+  std::shared_ptr<X11Connection> connection_;
+  ServerPixelFormat format_;
+  bool formatKnown_ = false;
+  bool shmUsable_ = true;
+  std::unique_ptr<X11ShmSegment> shm_;  // kept and grown: the magnifier captures on every release
+};
+
+}  // namespace desktop

@@ -1,0 +1,182 @@
+#include "platform/desktop/x11/X11Hotkeys.h"
+
+// xcb's XKB header names a structure field "explicit", which is a C++ keyword.
+#define explicit xkb_explicit
+#include <xcb/xkb.h>
+#undef explicit
+
+#include <algorithm>
+
+namespace desktop {
+
+namespace {
+constexpr uint32_t kNumLock = 0xff7f;
+constexpr uint32_t kScrollLock = 0xff14;
+constexpr uint32_t kAltL = 0xffe9, kAltR = 0xffea;
+constexpr uint32_t kSuperL = 0xffeb, kSuperR = 0xffec;
+}  // namespace
+
+X11Hotkeys::X11Hotkeys(std::shared_ptr<X11Connection> connection) : connection_(std::move(connection)) {}
+
+X11Hotkeys::~X11Hotkeys() {
+  for (const Grab& g : grabs_) ungrab(g);
+  xcb_flush(connection_->get());
+}
+
+void X11Hotkeys::prepareKeyboard() {
+  if (symbols_) return;
+  xcb_connection_t* c = connection_->get();
+  symbols_.reset(xcb_key_symbols_alloc(c));
+  readModifierMasks();
+  // Without this, a held key repeats as release-press pairs and every pair would look like a new press.
+  // With detectable auto-repeat the server sends repeated presses and one release at the end, so a
+  // press while the combination is down is a repeat.
+  if (connection_->hasExtension(&xcb_xkb_id)) {
+    XcbReply<xcb_xkb_use_extension_reply_t> use{
+        xcb_xkb_use_extension_reply(c, xcb_xkb_use_extension(c, 1, 0), nullptr)};
+    if (use && use->supported) {
+      XcbReply<xcb_xkb_per_client_flags_reply_t> flags{xcb_xkb_per_client_flags_reply(
+          c,
+          xcb_xkb_per_client_flags(c, XCB_XKB_ID_USE_CORE_KBD, XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT,
+                                   XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT, 0, 0, 0),
+          nullptr)};
+    }
+  }
+  connection_->noteRoundTrip();
+}
+
+void X11Hotkeys::readModifierMasks() {
+  xcb_connection_t* c = connection_->get();
+  XcbReply<xcb_get_modifier_mapping_reply_t> reply{
+      xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr)};
+  masks_ = ModifierMasks{};
+  if (!reply) return;
+  const xcb_keycode_t* keycodes = xcb_get_modifier_mapping_keycodes(reply.get());
+  const int perModifier = reply->keycodes_per_modifier;
+  ModifierMapping mapping(8);
+  for (int modifier = 0; modifier < 8; ++modifier)
+    mapping[static_cast<size_t>(modifier)].assign(keycodes + modifier * perModifier,
+                                                  keycodes + (modifier + 1) * perModifier);
+  auto holding = [&](std::initializer_list<uint32_t> keysyms) {
+    std::vector<xcb_keycode_t> all;
+    for (uint32_t keysym : keysyms) {
+      const std::vector<xcb_keycode_t> some = keycodesFor(keysym);
+      all.insert(all.end(), some.begin(), some.end());
+    }
+    return ModifierHolding(mapping, all);
+  };
+  masks_.numLock = holding({kNumLock});
+  masks_.scrollLock = holding({kScrollLock});
+  if (const uint16_t alt = holding({kAltL, kAltR})) masks_.alt = alt;
+  if (const uint16_t super = holding({kSuperL, kSuperR})) masks_.super = super;
+}
+
+std::vector<xcb_keycode_t> X11Hotkeys::keycodesFor(uint32_t keysym) const {
+  std::vector<xcb_keycode_t> result;
+  if (!symbols_) return result;
+  std::unique_ptr<xcb_keycode_t, XcbFree> codes{xcb_key_symbols_get_keycode(symbols_.get(), keysym)};
+  if (!codes) return result;
+  for (const xcb_keycode_t* code = codes.get(); *code != XCB_NO_SYMBOL; ++code)
+    if (std::find(result.begin(), result.end(), *code) == result.end()) result.push_back(*code);
+  return result;
+}
+
+bool X11Hotkeys::registerHotkey(int id, const HotkeyCombo& combo) {
+  prepareKeyboard();
+  const auto old = std::find_if(grabs_.begin(), grabs_.end(), [&](const Grab& g) { return g.id == id; });
+  if (old != grabs_.end()) {
+    ungrab(*old);
+    grabs_.erase(old);
+  }
+  Grab wanted;
+  wanted.id = id;
+  wanted.combo = combo;
+  wanted.keycodes = keycodesFor(combo.keysym);
+  wanted.modifiers = CoreModifierMask(combo.modifiers, masks_);
+  wanted.locks = LockCombinations(masks_);
+  if (wanted.keycodes.empty()) return false;
+  // X lets a client grab the same key twice, the second grab replacing the first; two hotkeys on one key
+  // would then both live on one grab, and dropping either would silence the other.
+  for (const Grab& other : grabs_) {
+    if (other.modifiers != wanted.modifiers) continue;
+    for (xcb_keycode_t keycode : wanted.keycodes)
+      if (std::find(other.keycodes.begin(), other.keycodes.end(), keycode) != other.keycodes.end())
+        return false;
+  }
+  if (!grab(wanted)) return false;
+  grabs_.push_back(std::move(wanted));
+  return true;
+}
+
+bool X11Hotkeys::grab(Grab& g) {
+  xcb_connection_t* c = connection_->get();
+  std::vector<xcb_void_cookie_t> cookies;
+  for (xcb_keycode_t keycode : g.keycodes)
+    for (uint16_t lock : g.locks)
+      cookies.push_back(xcb_grab_key_checked(c, 0, connection_->root(),
+                                             static_cast<uint16_t>(g.modifiers | lock), keycode,
+                                             XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+  bool refused = false;
+  for (xcb_void_cookie_t cookie : cookies)
+    if (XcbReply<xcb_generic_error_t> error{xcb_request_check(c, cookie)}) refused = true;
+  connection_->noteRoundTrip();
+  if (refused) {
+    // Ungrabbing a combination that another client holds leaves its grab alone: only our own go.
+    ungrab(g);
+    xcb_flush(c);
+  }
+  return !refused;
+}
+
+void X11Hotkeys::ungrab(const Grab& g) {
+  for (xcb_keycode_t keycode : g.keycodes)
+    for (uint16_t lock : g.locks)
+      xcb_ungrab_key(connection_->get(), keycode, connection_->root(),
+                     static_cast<uint16_t>(g.modifiers | lock));
+}
+
+// A new keyboard layout can move the symbol to other keys and the lock modifiers to other bits.
+void X11Hotkeys::regrabAll() {
+  for (const Grab& g : grabs_) ungrab(g);
+  readModifierMasks();
+  for (Grab& g : grabs_) {
+    g.keycodes = keycodesFor(g.combo.keysym);
+    g.modifiers = CoreModifierMask(g.combo.modifiers, masks_);
+    g.locks = LockCombinations(masks_);
+    g.down = false;
+    grab(g);
+  }
+}
+
+bool X11Hotkeys::handleEvent(const xcb_generic_event_t& event) {
+  const uint8_t type = event.response_type & 0x7f;
+  if (type == XCB_MAPPING_NOTIFY) {
+    xcb_mapping_notify_event_t mapping = reinterpret_cast<const xcb_mapping_notify_event_t&>(event);
+    if (!symbols_ || mapping.request == XCB_MAPPING_POINTER) return false;
+    xcb_refresh_keyboard_mapping(symbols_.get(), &mapping);
+    regrabAll();
+    return true;
+  }
+  if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) return false;
+  const auto& key = reinterpret_cast<const xcb_key_press_event_t&>(event);
+  auto holds = [&](const Grab& g) {
+    return std::find(g.keycodes.begin(), g.keycodes.end(), key.detail) != g.keycodes.end();
+  };
+  if (type == XCB_KEY_RELEASE) {
+    for (Grab& g : grabs_)
+      if (holds(g)) g.down = false;
+    return true;
+  }
+  const uint16_t state = WithoutLocks(key.state, masks_);
+  for (Grab& g : grabs_) {
+    if (!holds(g) || g.modifiers != state) continue;
+    if (g.down) return true;  // auto-repeat of a combination already reported
+    g.down = true;
+    // Last thing done here: the listener may register or drop hotkeys.
+    if (listener_) listener_->hotkeyPressed(g.id);
+    return true;
+  }
+  return true;
+}
+
+}  // namespace desktop

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/desktop/Desktop.h"
+#include "platform/desktop/x11/KeyModifiers.h"
+#include "platform/desktop/x11/X11Connection.h"
+
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+
+#include <memory>
+#include <vector>
+
+namespace desktop {
+
+// Global hotkeys as passive key grabs on the root window. A combination is grabbed for every keycode that
+// produces its symbol and for every combination of the lock modifiers, because X compares modifiers
+// exactly and a hotkey must work whatever the state of Caps Lock, Num Lock and Scroll Lock. The grabs
+// are checked: a combination that another client holds is refused with BadAccess, and then none of its
+// grabs is kept.
+class X11Hotkeys {
+ public:
+  explicit X11Hotkeys(std::shared_ptr<X11Connection> connection);
+  ~X11Hotkeys();
+  X11Hotkeys(const X11Hotkeys&) = delete;
+  X11Hotkeys& operator=(const X11Hotkeys&) = delete;
+
+  bool registerHotkey(int id, const HotkeyCombo& combo);
+  void setListener(HotkeyListener* listener) { listener_ = listener; }
+  // Takes key presses and releases of the grabs, and keyboard mapping changes; answers whether the event
+  // was one of those.
+  bool handleEvent(const xcb_generic_event_t& event);
+
+ private:
+  struct Grab {
+    int id = 0;
+    HotkeyCombo combo;
+    std::vector<xcb_keycode_t> keycodes;
+    uint16_t modifiers = 0;
+    std::vector<uint16_t> locks;
+    bool down = false;  // pressed and not yet released: a held combination fires once
+  };
+
+  void prepareKeyboard();
+  void readModifierMasks();
+  std::vector<xcb_keycode_t> keycodesFor(uint32_t keysym) const;
+  bool grab(Grab& grab);
+  void ungrab(const Grab& grab);
+  void regrabAll();
+
+  std::shared_ptr<X11Connection> connection_;
+  HotkeyListener* listener_ = nullptr;
+  std::unique_ptr<xcb_key_symbols_t, void (*)(xcb_key_symbols_t*)> symbols_{nullptr, xcb_key_symbols_free};
+  ModifierMasks masks_;
+  std::vector<Grab> grabs_;
+};
+
+}  // namespace desktop

@@ -1,0 +1,25 @@
+#include "platform/desktop/x11/X11OverlayRouter.h"
+
+#include "platform/desktop/x11/X11Overlay.h"
+
+namespace desktop {
+
+bool X11OverlayRouter::deliver(const xcb_generic_event_t& event) {
+  xcb_window_t window = XCB_NONE;
+  switch (event.response_type & 0x7f) {
+    case XCB_BUTTON_PRESS:
+    case XCB_BUTTON_RELEASE:
+    case XCB_MOTION_NOTIFY:
+      // Press, release and motion share one layout.
+      window = reinterpret_cast<const xcb_button_press_event_t&>(event).event;
+      break;
+    default:
+      return false;
+  }
+  const auto it = overlays_.find(window);
+  if (it == overlays_.end()) return false;
+  it->second->handleEvent(event);
+  return true;
+}
+
+}  // namespace desktop

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <unordered_map>
+
+namespace desktop {
+
+class X11Overlay;
+
+// Finds the overlay that an X event belongs to. Overlays sign in when their window exists and out when it
+// goes, so an event for a window that was closed meanwhile reaches nobody.
+class X11OverlayRouter {
+ public:
+  void add(xcb_window_t window, X11Overlay* overlay) { overlays_[window] = overlay; }
+  void remove(xcb_window_t window) { overlays_.erase(window); }
+  // Hands a pointer event to its overlay; answers whether the event was an overlay's.
+  bool deliver(const xcb_generic_event_t& event);
+
+ private:
+  std::unordered_map<xcb_window_t, X11Overlay*> overlays_;
+};
+
+}  // namespace desktop

@@ -1,0 +1,113 @@
+#include "platform/desktop/x11/X11PointerMonitor.h"
+
+#include <xcb/xinput.h>
+
+namespace desktop {
+
+X11PointerMonitor::X11PointerMonitor(std::shared_ptr<X11Connection> connection)
+    : connection_(std::move(connection)) {}
+
+bool X11PointerMonitor::start(PointerListener* listener) {
+  if (xinputOpcode_ != 0) {
+    listener_ = listener;
+    return true;
+  }
+  xcb_connection_t* c = connection_->get();
+  if (!connection_->hasExtension(&xcb_input_id)) return false;
+  // A client that announces 2.1 or later gets raw events during other clients' grabs too; 2.0 clients
+  // only get them while nobody grabs.
+  XcbReply<xcb_input_xi_query_version_reply_t> version{
+      xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 2), nullptr)};
+  if (!version || version->major_version < 2) return false;
+
+  struct {
+    xcb_input_event_mask_t head;
+    uint32_t bits;
+  } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1},
+         XCB_INPUT_XI_EVENT_MASK_RAW_MOTION | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE};
+  XcbReply<xcb_generic_error_t> error{
+      xcb_request_check(c, xcb_input_xi_select_events_checked(c, connection_->root(), 1, &mask.head))};
+  if (error) return false;
+  xinputOpcode_ = xcb_get_extension_data(c, &xcb_input_id)->major_opcode;
+  readButtonMapping();
+  connection_->noteRoundTrip();
+  listener_ = listener;
+  return true;
+}
+
+// Raw events name the physical button; a left-handed mapping makes physical 1 the logical right button.
+void X11PointerMonitor::readButtonMapping() {
+  xcb_connection_t* c = connection_->get();
+  XcbReply<xcb_get_pointer_mapping_reply_t> reply{
+      xcb_get_pointer_mapping_reply(c, xcb_get_pointer_mapping(c), nullptr)};
+  buttonMap_.clear();
+  if (!reply) return;
+  const uint8_t* map = xcb_get_pointer_mapping_map(reply.get());
+  buttonMap_.assign(map, map + xcb_get_pointer_mapping_map_length(reply.get()));
+}
+
+int X11PointerMonitor::logicalButton(uint32_t physical) const {
+  if (physical >= 1 && physical <= buttonMap_.size()) return buttonMap_[physical - 1];
+  return static_cast<int>(physical);
+}
+
+bool X11PointerMonitor::handleEvent(const xcb_generic_event_t& event) {
+  if (xinputOpcode_ == 0) return false;
+  const uint8_t type = event.response_type & 0x7f;
+  if (type == XCB_MAPPING_NOTIFY) {
+    if (reinterpret_cast<const xcb_mapping_notify_event_t&>(event).request == XCB_MAPPING_POINTER) {
+      readButtonMapping();
+      connection_->noteRoundTrip();
+    }
+    return false;  // the keyboard side wants its mapping changes too
+  }
+  if (type != XCB_GE_GENERIC) return false;
+  const auto& generic = reinterpret_cast<const xcb_ge_generic_event_t&>(event);
+  if (generic.extension != xinputOpcode_) return false;
+  switch (generic.event_type) {
+    case XCB_INPUT_RAW_MOTION:
+      batch_.noteMotion();
+      return true;
+    case XCB_INPUT_RAW_BUTTON_RELEASE: {
+      // Buttons 4 to 7 are wheel steps: the server presses and releases them for the user, who released
+      // nothing. Only the three real buttons count.
+      const int button =
+          logicalButton(reinterpret_cast<const xcb_input_raw_button_release_event_t&>(event).detail);
+      if (button >= 1 && button <= 3) batch_.noteRelease(button);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool X11PointerMonitor::reportBatch() {
+  if (batch_.empty()) return false;
+  xcb_connection_t* c = connection_->get();
+  XcbReply<xcb_query_pointer_reply_t> pointer{
+      xcb_query_pointer_reply(c, xcb_query_pointer(c, connection_->root()), nullptr)};
+  connection_->noteRoundTrip();
+  const std::vector<PointerBatch::Report> reports = batch_.take();
+  if (!pointer || !listener_) return true;
+  const int x = pointer->root_x;
+  const int y = pointer->root_y;
+  const bool held = (pointer->mask & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3)) != 0;
+  for (const PointerBatch::Report& report : reports) {
+    if (report.kind == PointerBatch::Report::Kind::Release) {
+      listener_->buttonReleased(x, y, report.button);
+      reported_ = false;
+      continue;
+    }
+    // Raw motion also comes when the pointer cannot go further (at the screen's edge) or moves less than a
+    // pixel; the same position again is not news.
+    if (reported_ && x == lastX_ && y == lastY_ && held == lastHeld_) continue;
+    listener_->pointerMoved(x, y, held);
+    reported_ = true;
+    lastX_ = x;
+    lastY_ = y;
+    lastHeld_ = held;
+  }
+  return true;
+}
+
+}  // namespace desktop

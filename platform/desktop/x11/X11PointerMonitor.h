@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/desktop/Desktop.h"
+#include "platform/desktop/x11/PointerBatch.h"
+#include "platform/desktop/x11/X11Connection.h"
+
+#include <xcb/xcb.h>
+
+#include <memory>
+#include <vector>
+
+namespace desktop {
+
+// System-wide pointer reports from XInput 2 raw events selected on the root window. Raw events reach
+// every client that asks, whoever holds a grab and whatever window is under the pointer, and asking
+// grabs nothing. They carry no screen position, so the desktop hands them in as they come and calls
+// reportBatch() once its queue is empty: one pointer query then serves the whole batch, which keeps a
+// fast mouse (a thousand reports a second) from building a backlog.
+class X11PointerMonitor {
+ public:
+  explicit X11PointerMonitor(std::shared_ptr<X11Connection> connection);
+
+  // Answers False when the server has no XInput 2.
+  bool start(PointerListener* listener);
+  // Takes the raw events and pointer mapping changes; answers whether the event was one of those.
+  bool handleEvent(const xcb_generic_event_t& event);
+  // Reports what the batch since the last call did; answers whether there was anything (and so a round
+  // trip to the server, which may have queued more events).
+  bool reportBatch();
+
+ private:
+  void readButtonMapping();
+  int logicalButton(uint32_t physical) const;
+
+  std::shared_ptr<X11Connection> connection_;
+  PointerListener* listener_ = nullptr;
+  uint8_t xinputOpcode_ = 0;
+  std::vector<uint8_t> buttonMap_;  // physical button n is logical buttonMap_[n - 1]
+  PointerBatch batch_;
+  bool reported_ = false;  // a movement was reported at (lastX_, lastY_, lastHeld_) and nothing since
+  int lastX_ = 0;
+  int lastY_ = 0;
+  bool lastHeld_ = false;
+};
+
+}  // namespace desktop
