@@ -5,6 +5,8 @@
 #include "app/mGeneralSettings.h"
 #include "app/mProgramInfo.h"
 #include "app/mScreenSettings.h"
+#include "overlays/MyCarbonMonitorEventsMBS.h"
+#include "overlays/mCodeBaseStdOverlays.h"
 #include "platform/framework/MessageDialog.h"
 #include "platform/framework/Picture.h"
 #include "platform/framework/Text.h"
@@ -32,6 +34,12 @@ void Orbilux::sStartup() {
   // main screen's centre.
   pMouseX = ToInt32(static_cast<double>(mCodeBaseGlv::pMainScreenWidth) / 2.0 - 40.0);
   pMouseY = ToInt32(static_cast<double>(mCodeBaseGlv::pMainScreenHeight) / 2.0 - 140.0);
+
+  mCodeBaseStd::sSetupHotKeys();
+
+  // The monitor reports from now on; whether the desktop could start it is not asked.
+  mEvents = New<MyCarbonMonitorEventsMBS>();
+  mEvents->Listen();
 
   // The stored size is used as it stands, without a range check; 0 means not set.
   if (Val(mGeneralSettings::pZoomSize) != 0)
