@@ -23,8 +23,10 @@ void VirtualDesktop::setScreenPicture(const QImage& picture) {
 void VirtualDesktop::refuseHotkey(const HotkeyCombo& combo) { refusedHotkeys_.push_back(combo); }
 void VirtualDesktop::refuseStatusItem(bool refuse) { refuseStatus_ = refuse; }
 void VirtualDesktop::refusePointerMonitor(bool refuse) { refusePointer_ = refuse; }
+void VirtualDesktop::refuseOverlays(bool refuse) { refuseOverlays_ = refuse; }
 
 std::unique_ptr<OverlaySurface> VirtualDesktop::createOverlay(const ScreenRect& rect) {
+  if (refuseOverlays_) return nullptr;
   ++overlaysCreated_;
   auto overlay = std::make_unique<VirtualOverlay>(this, rect);
   stack_.push_back(overlay.get());

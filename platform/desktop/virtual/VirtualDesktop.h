@@ -24,6 +24,7 @@ class VirtualDesktop : public Desktop {
   void refuseHotkey(const HotkeyCombo& combo);   // registration of this combination will fail
   void refuseStatusItem(bool refuse);
   void refusePointerMonitor(bool refuse);
+  void refuseOverlays(bool refuse);  // createOverlay gives no surface
 
   // --- what the test injects ---
   // Pointer input at screen positions: reaches the pointer monitor and, by the overlay input rule, the
@@ -83,6 +84,7 @@ class VirtualDesktop : public Desktop {
   std::vector<Click> clicksBeneath_;
   PointerListener* pointerListener_ = nullptr;
   bool refusePointer_ = false;
+  bool refuseOverlays_ = false;
   HotkeyListener* hotkeyListener_ = nullptr;
   std::map<int, HotkeyCombo> hotkeys_;
   std::vector<HotkeyCombo> refusedHotkeys_;

@@ -1,0 +1,326 @@
+#include "platform/kit/CGContextMBS.h"
+#include "platform/desktop/virtual/VirtualDesktop.h"
+#include "platform/framework/Picture.h"
+#include "platform/kit/CGFunctions.h"
+#include "tests/support/QtTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include <numbers>
+
+namespace {
+
+using kit::CGContextMBS;
+using kit::CGMakeRectMBS;
+
+// A 100 x 100 context; picture rows run downwards, so context y maps to row 99 - y for a pixel.
+class ContextTest : public ::testing::Test {
+ protected:
+  ContextTest() { testing_support::EnsureQtApp(); }
+
+  QRgb At(int x, int contextY) const { return context.Picture().pixel(x, 99 - contextY); }
+  int AlphaAt(int x, int contextY) const { return qAlpha(At(x, contextY)); }
+
+  CGContextMBS context{100, 100};
+};
+
+TEST_F(ContextTest, OriginIsBottomLeftWithYUpwards) {
+  context.SetRGBFillColor(1, 0, 0, 1);
+  context.FillRect(CGMakeRectMBS(10, 70, 20, 20));
+  // Context rows 70 to 89 are picture rows 10 to 29: the top part of the picture.
+  const QImage& picture = context.Picture();
+  EXPECT_EQ(picture.pixel(15, 15), qRgb(255, 0, 0));
+  EXPECT_EQ(qAlpha(picture.pixel(15, 75)), 0);
+  EXPECT_EQ(qAlpha(picture.pixel(15, 29)), 255);
+  EXPECT_EQ(qAlpha(picture.pixel(15, 30)), 0);
+}
+
+TEST_F(ContextTest, ClearRectLeavesFullTransparencyWhateverTheColours) {
+  context.SetRGBFillColor(0.2f, 0.4f, 0.6f, 1);
+  context.FillRect(CGMakeRectMBS(0, 0, 100, 100));
+  context.SetRGBFillColor(1, 1, 1, 1);
+  context.ClearRect(CGMakeRectMBS(20, 20, 30, 30));
+  EXPECT_EQ(At(25, 25), 0u);  // every channel 0, not a transparent colour
+  EXPECT_EQ(At(49, 49), 0u);
+  EXPECT_EQ(AlphaAt(19, 25), 255);
+  EXPECT_EQ(AlphaAt(50, 25), 255);
+
+  // Moved by the transform, as every rectangle is.
+  context.TranslateCTM(60, 0);
+  context.ClearRect(CGMakeRectMBS(0, 60, 10, 10));
+  EXPECT_EQ(At(65, 65), 0u);
+  EXPECT_EQ(AlphaAt(5, 65), 255);
+
+  // The whole picture.
+  context.ClearRect(CGMakeRectMBS(-60, 0, 100, 100));
+  context.TranslateCTM(-60, 0);
+  context.ClearRect(CGMakeRectMBS(0, 0, 100, 100));
+  const QImage& picture = context.Picture();
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x) ASSERT_EQ(picture.pixel(x, y), 0u) << x << "," << y;
+}
+
+TEST_F(ContextTest, PathKeepsTheTransformOfWhenPointsWereAddedAndStrokesWithTheCurrentWidth) {
+  // An ellipse made by scaling a unit circle, then stroked after the scale is undone: the path stays
+  // an ellipse of radii 40 and 20 about (50, 50), while the line is 4 pixels wide, not 4 x 40.
+  const auto pi = static_cast<float>(std::numbers::pi);
+  context.SaveGState();
+  context.TranslateCTM(50, 50);
+  context.ScaleCTM(40, 20);
+  context.MoveToPoint(1, 0);
+  context.AddArc(0, 0, 1, 0, 2 * pi, false);
+  context.ClosePath();
+  context.RestoreGState();
+  context.SetLineWidth(4);
+  context.StrokePath();
+
+  EXPECT_EQ(AlphaAt(89, 50), 255);  // right end of the ellipse, 88 to 92
+  EXPECT_EQ(AlphaAt(50, 69), 255);  // top, 68 to 72
+  EXPECT_EQ(AlphaAt(50, 30), 255);  // bottom
+  EXPECT_EQ(AlphaAt(95, 50), 0);
+  EXPECT_EQ(AlphaAt(50, 75), 0);
+  EXPECT_EQ(AlphaAt(50, 50), 0);  // the inside is not filled
+  EXPECT_EQ(AlphaAt(84, 50), 0);
+}
+
+TEST_F(ContextTest, ArcsGoTheWayTheyAreAsked) {
+  struct Case {
+    float start, end;
+    bool clockwise;
+    bool top, bottom;  // whether the arc passes the circle's top and bottom
+  };
+  const auto half = static_cast<float>(std::numbers::pi);
+  for (const Case& c : {Case{0, half, false, true, false}, Case{0, half, true, false, true},
+                        Case{half, 0, false, false, true}, Case{0, 2 * half, false, true, true}}) {
+    CGContextMBS arc(100, 100);
+    arc.SetLineWidth(4);
+    arc.BeginPath();
+    arc.AddArc(50, 50, 30, c.start, c.end, c.clockwise);
+    arc.StrokePath();
+    SCOPED_TRACE(testing::Message() << c.start << " to " << c.end << (c.clockwise ? " clockwise" : ""));
+    EXPECT_EQ(qAlpha(arc.Picture().pixel(50, 99 - 80)) == 255, c.top);
+    EXPECT_EQ(qAlpha(arc.Picture().pixel(50, 99 - 20)) == 255, c.bottom);
+  }
+}
+
+TEST_F(ContextTest, LinesNeedACurrentPoint) {
+  context.BeginPath();
+  context.AddLineToPoint(90, 90);
+  context.AddLineToPoint(10, 90);
+  context.SetLineWidth(6);
+  context.StrokePath();
+  EXPECT_EQ(AlphaAt(50, 90), 0);
+
+  // A filled path uses the non-zero rule: a square drawn twice in the same direction stays filled.
+  context.BeginPath();
+  for (int turn = 0; turn < 2; ++turn) {
+    context.MoveToPoint(10, 10);
+    context.AddLineToPoint(40, 10);
+    context.AddLineToPoint(40, 40);
+    context.AddLineToPoint(10, 40);
+    context.ClosePath();
+  }
+  context.FillPath();
+  EXPECT_EQ(AlphaAt(25, 25), 255);
+  // Stroking and filling consume the path.
+  context.SetRGBFillColor(1, 0, 0, 1);
+  context.FillPath();
+  EXPECT_EQ(At(25, 25), qRgb(0, 0, 0));
+}
+
+TEST_F(ContextTest, SavedStateHoldsTransformColoursAndLineWidth) {
+  context.SetRGBFillColor(1, 0, 0, 1);
+  context.SetRGBStrokeColor(0, 1, 0, 1);
+  context.SetLineWidth(3);
+  context.SaveGState();
+  context.TranslateCTM(50, 0);
+  context.SetRGBFillColor(0, 0, 1, 0.5f);
+  context.SetRGBStrokeColor(0, 0, 1, 0.5f);
+  context.SetLineWidth(9);
+  context.RestoreGState();
+  context.RestoreGState();  // nothing saved: no change
+  EXPECT_EQ(context.FillColor(), (CGContextMBS::RGBA{1, 0, 0, 1}));
+  EXPECT_EQ(context.StrokeColor(), (CGContextMBS::RGBA{0, 1, 0, 1}));
+  EXPECT_EQ(context.LineWidth(), 3);
+  context.FillRect(CGMakeRectMBS(0, 0, 10, 10));
+  EXPECT_EQ(At(5, 5), qRgb(255, 0, 0));
+  EXPECT_EQ(AlphaAt(55, 5), 0);
+}
+
+TEST_F(ContextTest, ColourValuesOutsideTheRangeArePinnedWhenDrawing) {
+  struct Case {
+    CGContextMBS::RGBA colour;
+    QRgb expected;  // premultiplied
+  };
+  for (const Case& c :
+       {Case{{2, -1, 1, 1.5f}, qRgba(255, 0, 255, 255)}, Case{{1, 1, 1, -0.5f}, qRgba(0, 0, 0, 0)},
+        Case{{1, 0, 0, 0.5f}, qRgba(128, 0, 0, 128)}}) {
+    CGContextMBS one(4, 4);
+    one.SetRGBFillColor(c.colour[0], c.colour[1], c.colour[2], c.colour[3]);
+    one.FillRect(CGMakeRectMBS(0, 0, 4, 4));
+    EXPECT_EQ(one.FillColor(), c.colour);  // kept as given
+    const QRgb p = one.Picture().pixel(1, 1);
+    EXPECT_NEAR(qRed(p), qRed(c.expected), 1);
+    EXPECT_NEAR(qGreen(p), qGreen(c.expected), 1);
+    EXPECT_NEAR(qBlue(p), qBlue(c.expected), 1);
+    EXPECT_NEAR(qAlpha(p), qAlpha(c.expected), 1);
+  }
+}
+
+TEST_F(ContextTest, StrokeRectIsCentredOnTheRectangleEdges) {
+  context.SetLineWidth(4);
+  context.StrokeRect(CGMakeRectMBS(20, 20, 40, 40));
+  EXPECT_EQ(AlphaAt(18, 40), 255);
+  EXPECT_EQ(AlphaAt(21, 40), 255);
+  EXPECT_EQ(AlphaAt(17, 40), 0);
+  EXPECT_EQ(AlphaAt(22, 40), 0);
+  EXPECT_EQ(AlphaAt(40, 40), 0);
+}
+
+TEST_F(ContextTest, TextIsUprightAboveItsBaselineInTheFillColour) {
+  context.SetRGBFillColor(1, 0, 0, 1);
+  context.SetRGBStrokeColor(0, 0, 1, 1);
+  context.SelectFont("Helvetica", 40, 1);
+  context.ShowTextAtPoint("T", 20, 30);
+  const QImage& picture = context.Picture();
+  int top = -1, bottom = -1;
+  for (int row = 0; row < 100; ++row) {
+    for (int x = 0; x < 100; ++x) {
+      const QRgb p = picture.pixel(x, row);
+      if (qAlpha(p) == 0) continue;
+      EXPECT_EQ(qBlue(p), 0);  // never the stroke colour
+      if (top < 0) top = row;
+      bottom = row;
+    }
+  }
+  ASSERT_GE(top, 0);
+  // The baseline is context row 30, picture row 69; the glyph stands on it.
+  EXPECT_LE(bottom, 70);
+  EXPECT_LT(top, 60);
+  auto inkIn = [&](int row) {
+    int n = 0;
+    for (int x = 0; x < 100; ++x) n += qAlpha(picture.pixel(x, row)) > 128;
+    return n;
+  };
+  // A "T" is wide at its top (the bar) and narrow at its foot: upside down it would be the other way.
+  EXPECT_GT(inkIn(top + 1), 2 * inkIn(bottom - 1));
+}
+
+TEST_F(ContextTest, PicturesAreDrawnUprightIntoTheirRectangle) {
+  QImage source(10, 10, QImage::Format_ARGB32_Premultiplied);
+  source.fill(Qt::blue);
+  QPainter(&source).fillRect(0, 0, 10, 5, Qt::red);  // top half red
+  auto image = framework::New<kit::CGImageMBS>(source);
+  context.DrawPicture(image, CGMakeRectMBS(10, 10, 10, 10));
+  EXPECT_EQ(At(15, 19), qRgb(255, 0, 0));
+  EXPECT_EQ(At(15, 15), qRgb(255, 0, 0));
+  EXPECT_EQ(At(15, 14), qRgb(0, 0, 255));
+  EXPECT_EQ(At(15, 10), qRgb(0, 0, 255));
+  EXPECT_EQ(AlphaAt(15, 20), 0);
+  EXPECT_EQ(AlphaAt(15, 9), 0);
+
+  context.DrawPicture(image, CGMakeRectMBS(50, 50, 20, 40));  // scaled
+  EXPECT_EQ(At(60, 85), qRgb(255, 0, 0));
+  EXPECT_EQ(At(60, 55), qRgb(0, 0, 255));
+}
+
+TEST_F(ContextTest, CreatedImageShowsThePictureWhereTheMaskIsBlackOnly) {
+  auto picture = framework::NewPicture(20, 20, 32);
+  picture->MutablePixels().fill(Qt::red);
+  auto mask = framework::NewPicture(20, 20, 32);
+  mask->MutablePixels().fill(Qt::white);
+  QPainter(&mask->MutablePixels()).fillRect(0, 0, 10, 20, Qt::black);  // left half shows
+  auto image = kit::CGCreateImageMBS(picture, mask);
+  EXPECT_EQ(image->Pixels().pixel(5, 5), qRgb(255, 0, 0));
+  EXPECT_EQ(image->Pixels().pixel(15, 5), 0u);
+
+  context.SetRGBFillColor(0, 1, 0, 1);
+  context.FillRect(CGMakeRectMBS(0, 0, 100, 100));
+  context.DrawPicture(image, CGMakeRectMBS(0, 0, 20, 20));
+  EXPECT_EQ(At(5, 5), qRgb(255, 0, 0));
+  EXPECT_EQ(At(15, 5), qRgb(0, 255, 0));  // white mask: the window as it was
+
+  // A smaller mask hides only what it covers; no mask shows everything.
+  auto small = framework::NewPicture(5, 5, 32);
+  small->MutablePixels().fill(Qt::white);
+  auto partly = kit::CGCreateImageMBS(picture, small);
+  EXPECT_EQ(qAlpha(partly->Pixels().pixel(2, 2)), 0);
+  EXPECT_EQ(partly->Pixels().pixel(10, 10), qRgb(255, 0, 0));
+  EXPECT_EQ(kit::CGCreateImageMBS(picture, nullptr)->Pixels().pixel(15, 5), qRgb(255, 0, 0));
+  EXPECT_THROW(kit::CGCreateImageMBS(nullptr, mask), framework::NilObjectException);
+}
+
+TEST_F(ContextTest, NilRectanglesAndImagesThrow) {
+  EXPECT_THROW(context.FillRect(nullptr), framework::NilObjectException);
+  EXPECT_THROW(context.ClearRect(nullptr), framework::NilObjectException);
+  EXPECT_THROW(context.DrawPicture(nullptr, CGMakeRectMBS(0, 0, 1, 1)), framework::NilObjectException);
+}
+
+TEST_F(ContextTest, NothingReachesTheSurfaceBeforeFlushAndAnUnchangedPictureIsNotSentAgain) {
+  desktop::VirtualDesktop desk({200, 200});
+  auto surface = desk.createOverlay({0, 0, 100, 100});
+  auto* overlay = static_cast<desktop::VirtualOverlay*>(surface.get());
+  context.SetSurface(surface.get());
+  context.SetRGBFillColor(1, 0, 0, 1);
+  context.FillRect(CGMakeRectMBS(0, 0, 50, 50));
+  EXPECT_EQ(overlay->presentCount(), 0);
+
+  context.Flush();
+  ASSERT_EQ(overlay->presentCount(), 1);
+  EXPECT_EQ(overlay->picture(), context.Picture());
+  EXPECT_EQ(overlay->picture().pixel(10, 90), qRgb(255, 0, 0));
+
+  context.Flush();
+  EXPECT_EQ(overlay->presentCount(), 1);
+
+  // Drawing after a flush does not touch what the surface was given.
+  context.FillRect(CGMakeRectMBS(50, 50, 50, 50));
+  EXPECT_EQ(qAlpha(overlay->picture().pixel(60, 10)), 0);
+  context.Flush();
+  EXPECT_EQ(overlay->presentCount(), 2);
+  EXPECT_EQ(overlay->picture().pixel(60, 10), qRgb(255, 0, 0));
+  context.SetSurface(nullptr);
+}
+
+TEST_F(ContextTest, RecordingKeepsEveryCallWithItsExactArguments) {
+  auto recording = std::make_shared<CGContextMBS::Recording>();
+  context.SetRecording(recording);
+  context.SetRGBFillColor(0.7843137f, 0.1f, 0, 0.7058824f);
+  context.AddArc(0, 0, 1, 0, 6.2831855f, false);
+  context.SelectFont("Helvetica", 36, 1);
+  context.ShowTextAtPoint("Ox", 10, 64);
+  context.SetRecording(nullptr);
+  context.Flush();
+
+  ASSERT_EQ(recording->size(), 4u);
+  EXPECT_EQ((*recording)[0].name, "SetRGBFillColor");
+  EXPECT_EQ((*recording)[0].args, (std::vector<double>{0.7843137f, 0.1f, 0, 0.7058824f}));
+  EXPECT_EQ((*recording)[1].args, (std::vector<double>{0, 0, 1, 0, 6.2831855f, 0}));
+  EXPECT_EQ((*recording)[2].text, "Helvetica");
+  EXPECT_EQ((*recording)[2].args, (std::vector<double>{36, 1}));
+  EXPECT_EQ((*recording)[3].text, "Ox");
+}
+
+TEST_F(ContextTest, ResetGivesATransparentPictureOfTheNewSizeAndAFreshState) {
+  context.SetRGBFillColor(1, 0, 0, 1);
+  context.FillRect(CGMakeRectMBS(0, 0, 100, 100));
+  context.TranslateCTM(30, 30);
+  context.SetLineWidth(7);
+  context.SaveGState();
+  context.Reset(40, 20);
+  EXPECT_EQ(context.Picture().size(), QSize(40, 20));
+  EXPECT_EQ(context.Picture().pixel(5, 5), 0u);
+  EXPECT_EQ(context.LineWidth(), 1);
+  EXPECT_EQ(context.FillColor(), (CGContextMBS::RGBA{0, 0, 0, 1}));
+  context.FillRect(CGMakeRectMBS(0, 0, 1, 1));  // the transform is the identity again
+  EXPECT_EQ(context.Picture().pixel(0, 19), qRgb(0, 0, 0));
+
+  context.Reset(0, 10);  // an empty picture takes drawing without effect
+  context.FillRect(CGMakeRectMBS(0, 0, 1, 1));
+  EXPECT_TRUE(context.Picture().isNull());
+}
+
+}  // namespace
