@@ -3,13 +3,25 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/framework/Application.h"
 
+#include <QPainter>
+
 namespace kit {
 
 framework::Ref<framework::Picture> ScreenshotRectMBS(int left, int top, int width, int height) {
   if (width <= 0 || height <= 0) return nullptr;
   const QImage shot = framework::CurrentDesktop().capture({left, top, width, height});
-  if (shot.isNull()) return nullptr;
-  return framework::New<framework::Picture>(shot);
+  if (shot.size() == QSize(width, height)) return framework::New<framework::Picture>(shot);
+  // A screen that could not be read, wholly or in part, reads as transparent black, like the space off
+  // the screen: callers always get a picture of the size they asked for.
+  QImage exact(width, height, QImage::Format_ARGB32_Premultiplied);
+  if (exact.isNull()) return nullptr;
+  exact.fill(Qt::transparent);
+  if (!shot.isNull()) {
+    QPainter painter(&exact);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(0, 0, shot);
+  }
+  return framework::New<framework::Picture>(exact);
 }
 
 }  // namespace kit
