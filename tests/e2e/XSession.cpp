@@ -173,6 +173,34 @@ std::vector<std::pair<int, int>> XSession::TakeButtonPresses(xcb_window_t window
   return presses;
 }
 
+bool XSession::GrabbedElsewhere(const std::vector<uint32_t>& keysyms) {
+  if (!probe_) {
+    probe_ = xcb_generate_id(connection_);
+    const uint32_t values[] = {1, XCB_EVENT_MASK_KEY_PRESS};
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, probe_, Root(), -10, -10, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen_->root_visual, XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK,
+                      values);
+    xcb_map_window(connection_, probe_);
+  }
+  xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_POINTER_ROOT, probe_, XCB_CURRENT_TIME);
+  KeyChord(keysyms);
+  const uint8_t last = KeycodeFor(keysyms.back());
+  bool arrived = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+  while (!arrived && std::chrono::steady_clock::now() < deadline) {
+    while (xcb_generic_event_t* e = xcb_poll_for_event(connection_)) {
+      const auto* key = reinterpret_cast<xcb_key_press_event_t*>(e);
+      if ((e->response_type & 0x7f) == XCB_KEY_PRESS && key->event == probe_ && key->detail == last) arrived = true;
+      if ((e->response_type & 0x7f) == XCB_KEY_PRESS) std::free(e);
+      else pending_.push_back(e);
+    }
+    if (!arrived) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_CURRENT_TIME);
+  Sync();
+  return !arrived;
+}
+
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (std::chrono::steady_clock::now() < deadline) {

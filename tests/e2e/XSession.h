@@ -55,11 +55,15 @@ class XSession {
   std::vector<std::pair<int, int>> TakeButtonPresses(xcb_window_t window);
 
   uint8_t KeycodeFor(uint32_t keysym);
+  // Whether another client holds this key combination: the chord is typed into a window of ours with the
+  // keyboard focus, and a grab elsewhere keeps the key from arriving there.
+  bool GrabbedElsewhere(const std::vector<uint32_t>& keysyms);
 
  private:
   xcb_connection_t* connection_ = nullptr;
   xcb_screen_t* screen_ = nullptr;
   std::vector<xcb_generic_event_t*> pending_;
+  xcb_window_t probe_ = 0;
 };
 
 // Polls the condition until it holds or the time runs out; answers whether it held.

@@ -1,0 +1,197 @@
+// The real program driven only from outside: XTest key presses and pointer movements, the screen read
+// back from the root window, the files read from the temporary HOME.
+#include "tests/e2e/RunningProgram.h"
+#include "tests/support/TempHome.h"
+
+#include <X11/keysym.h>
+#include <xcb/xcb.h>
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+
+#include <cmath>
+#include <filesystem>
+
+using e2e::RunningProgram;
+using e2e::WaitUntil;
+
+namespace {
+
+constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kTargetBlue = 0x000064;
+
+// A root picture whose colour tells where a pixel came from: red and green are x and y modulo 256 and
+// blue holds the rest, so an enlarged copy can be traced back pixel by pixel.
+uint32_t PatternAt(int x, int y) {
+  return (static_cast<uint32_t>(x & 255) << 16) | (static_cast<uint32_t>(y & 255) << 8) |
+         static_cast<uint32_t>(((x >> 8) << 4) | (y >> 8) | 0x80);
+}
+
+QImage Pattern(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) image.setPixel(x, y, 0xFF000000 | PatternAt(x, y));
+  return image;
+}
+
+class EndToEndOverlays : public ::testing::Test {
+ protected:
+  void StartProgram() {
+    program.X().SetRootPicture(Pattern(program.X().Width(), program.X().Height()));
+    program.Start();
+    WaitForHotkeys();
+  }
+
+  // The save combination is the last one start-up grabs, right before the mouse monitor starts. Typing it
+  // before any capture does nothing in the program.
+  void WaitForHotkeys() {
+    ASSERT_TRUE(WaitUntil([&] { return program.X().GrabbedElsewhere({XK_Shift_L, XK_Control_L, XK_s}); }))
+        << program.Output();
+  }
+
+  void ShiftCtrl(uint32_t key) { program.X().KeyChord({XK_Shift_L, XK_Control_L, key}); }
+
+  // The ring of an overlay placed for the pointer at (px, py): black on its circle, and at the pointer itself
+  // the colour of what lies beneath.
+  bool RingAroundPointer(int px, int py, uint32_t beneath) {
+    const double cx = px + 0.5, cy = py + 3.5;  // the circle's centre lies 0.5 right of and 3.5 below the tip
+    auto& x = program.X();
+    for (double angle : {0.0, M_PI / 2, M_PI, 3 * M_PI / 2}) {
+      const int sx = static_cast<int>(std::lround(cx + 17.5 * std::cos(angle)));
+      const int sy = static_cast<int>(std::lround(cy + 17.5 * std::sin(angle)));
+      if (x.PixelAt(sx, sy) != kBlack) return false;
+    }
+    return x.PixelAt(px, py) == beneath;
+  }
+
+  bool TargetAroundPointer(int px, int py) {
+    // The target's circle: radius 25 about window (31, 31), window at the pointer less (30, 28).
+    const int wx = px - 30, wy = py - 28;
+    auto& x = program.X();
+    return x.PixelAt(wx + 31 + 25, wy + 31) == kTargetBlue && x.PixelAt(wx + 31 - 25, wy + 31) == kTargetBlue;
+  }
+
+  RunningProgram program{1280, 800};
+};
+
+}  // namespace
+
+TEST_F(EndToEndOverlays, RingFollowsThePointerAndAReleaseShowsTheTarget) {
+  StartProgram();
+  auto& x = program.X();
+  const xcb_window_t beneath = x.CreatePlainWindow(400, 300, 400, 300, 0x336699);
+  x.MoveTo(500, 400);
+  ShiftCtrl(XK_p);
+  x.MoveTo(520, 420);
+  ASSERT_TRUE(WaitUntil([&] { return RingAroundPointer(520, 420, 0x336699); })) << program.Output();
+
+  x.MoveTo(700, 500);
+  ASSERT_TRUE(WaitUntil([&] { return RingAroundPointer(700, 500, 0x336699); }));
+  EXPECT_EQ(x.PixelAt(520 + 18, 424), 0x336699u) << "the ring left its old place";
+
+  x.Click();
+  ASSERT_TRUE(WaitUntil([&] { return TargetAroundPointer(700, 500); }));
+  EXPECT_TRUE(WaitUntil([&] { return !x.TakeButtonPresses(beneath).empty(); }))
+      << "the click at the pointer reaches the window beneath the ring's clear centre";
+
+  ShiftCtrl(XK_p);
+  EXPECT_TRUE(WaitUntil([&] { return x.PixelAt(700 + 18, 504) == 0x336699u; })) << "the ring is gone";
+}
+
+TEST_F(EndToEndOverlays, MagnifierShowsTheScreenEnlargedAndSaveWritesTheJpeg) {
+  StartProgram();
+  auto& x = program.X();
+  x.MoveTo(100, 700);
+  ShiftCtrl(XK_p);
+  ShiftCtrl(XK_Return);
+  // Size 300 from the first start's settings: the window's top-left at (1280/2-400, 800/2-400) = (240, 0),
+  // the disc about (390, 150), showing the 150-pixel square from (315, 75) enlarged two times.
+  const auto magnified = [&](int wx, int wy) { return PatternAt(315 + wx / 2, 75 + wy / 2); };
+  // The disc's centre is a fixed point of the enlargement; a pixel away from it shows that it is there.
+  ASSERT_TRUE(WaitUntil([&] { return x.PixelAt(240 + 100, 120) == magnified(100, 120); })) << program.Output();
+  const QImage shot = x.Screenshot(240, 0, 300, 300);
+  for (auto [wx, wy] : {std::pair{150, 150}, {100, 120}, {201, 99}, {60, 150}, {150, 240}, {151, 151}})
+    EXPECT_EQ(shot.pixel(wx, wy) & 0xFFFFFF, magnified(wx, wy)) << wx << "," << wy;
+  EXPECT_EQ(shot.pixel(150, 3) & 0xFFFFFF, kBlack) << "the black ring on the rim";
+  EXPECT_EQ(shot.pixel(2, 2) & 0xFFFFFF, PatternAt(242, 2)) << "clear outside the disc";
+
+  ShiftCtrl(XK_s);
+  const auto desktop = program.Home().Desktop();
+  std::filesystem::path saved;
+  ASSERT_TRUE(WaitUntil([&] {
+    if (!std::filesystem::is_directory(desktop)) return false;
+    for (const auto& entry : std::filesystem::directory_iterator(desktop)) saved = entry.path();
+    return !saved.empty() && std::filesystem::file_size(saved) > 0;
+  }));
+  EXPECT_EQ(saved.extension(), ".jpg");
+  EXPECT_EQ(saved.stem().string().size(), std::string("2026-12-14-09-05-02").size());
+  const std::string bytes = testing_support::ReadFile(saved);
+  EXPECT_NE(bytes.find("\xFF\xC2"), std::string::npos) << "a progressive JPEG";
+  QImage image;
+  ASSERT_TRUE(WaitUntil([&] { return image.load(QString::fromStdString(saved.string())); }));
+  ASSERT_EQ(image.size(), QSize(300, 300));
+  for (auto [wx, wy] : {std::pair{150, 150}, {100, 120}, {200, 200}}) {
+    const QColor got(image.pixel(wx, wy));
+    const QColor want(QRgb(magnified(wx, wy)));
+    EXPECT_NEAR(got.red(), want.red(), 12) << wx << "," << wy;
+    EXPECT_NEAR(got.green(), want.green(), 12) << wx << "," << wy;
+    EXPECT_NEAR(got.blue(), want.blue(), 12) << wx << "," << wy;
+  }
+
+  ShiftCtrl(XK_Return);
+  EXPECT_TRUE(WaitUntil([&] { return x.PixelAt(240 + 100, 120) == PatternAt(340, 120); })) << "magnifier off";
+}
+
+TEST_F(EndToEndOverlays, HotkeysWorkWithNumLockAndCapsLockOn) {
+  StartProgram();
+  auto& x = program.X();
+  x.TapKey(XK_Num_Lock);
+  x.TapKey(XK_Caps_Lock);
+  x.MoveTo(600, 300);
+  ShiftCtrl(XK_p);
+  x.MoveTo(610, 310);
+  EXPECT_TRUE(WaitUntil([&] { return RingAroundPointer(610, 310, PatternAt(610, 310)); })) << program.Output();
+  x.TapKey(XK_Num_Lock);
+  x.TapKey(XK_Caps_Lock);
+}
+
+TEST_F(EndToEndOverlays, ACombinationHeldByAnotherClientGivesAWarningAndTheOthersStillWork) {
+  auto& x = program.X();
+  // Another client holds Shift+Ctrl+P before the program starts.
+  const uint8_t p = x.KeycodeFor(XK_p);
+  auto* cookie_error = xcb_request_check(
+      x.Connection(), xcb_grab_key_checked(x.Connection(), 1, x.Root(), XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL, p,
+                                           XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+  ASSERT_EQ(cookie_error, nullptr);
+  x.SetRootPicture(Pattern(x.Width(), x.Height()));
+  program.Start();
+
+  xcb_window_t warning = 0;
+  ASSERT_TRUE(WaitUntil([&] {
+    for (const auto& w : x.TopLevelWindows())
+      if (w.mapped && w.name == "Orbilux  WARNING:") warning = w.id;
+    return warning != 0;
+  })) << program.Output();
+  // Dismiss it as a user would: the pointer over it, Return for its default button.
+  for (const auto& w : x.TopLevelWindows())
+    if (w.id == warning) x.MoveTo(w.x + w.width / 2, w.y + w.height / 2);
+  x.TapKey(XK_Return);
+  ASSERT_TRUE(WaitUntil([&] {
+    for (const auto& w : x.TopLevelWindows())
+      if (w.id == warning && w.mapped) return false;
+    return true;
+  }));
+  WaitForHotkeys();
+
+  ShiftCtrl(XK_Return);
+  const auto magnified = [&](int wx, int wy) { return PatternAt(315 + wx / 2, 75 + wy / 2); };
+  EXPECT_TRUE(WaitUntil([&] { return x.PixelAt(240 + 100, 120) == magnified(100, 120); })) << program.Output();
+  ShiftCtrl(XK_s);
+  EXPECT_TRUE(WaitUntil([&] {
+    return std::filesystem::is_directory(program.Home().Desktop()) &&
+           !std::filesystem::is_empty(program.Home().Desktop());
+  }));
+  EXPECT_TRUE(program.Running());
+}
