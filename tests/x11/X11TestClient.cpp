@@ -52,6 +52,21 @@ void X11TestClient::paintRoot(uint32_t rgb) {
   sync();
 }
 
+void X11TestClient::setRootPicture(uint32_t rgb) {
+  const xcb_pixmap_t pixmap = xcb_generate_id(c_);
+  xcb_create_pixmap(c_, screen_->root_depth, pixmap, root(), 16, 16);
+  const xcb_gcontext_t gc = xcb_generate_id(c_);
+  xcb_create_gc(c_, gc, pixmap, XCB_GC_FOREGROUND, &rgb);
+  const xcb_rectangle_t all{0, 0, 16, 16};
+  xcb_poly_fill_rectangle(c_, pixmap, gc, 1, &all);
+  xcb_free_gc(c_, gc);
+  auto atom = Own(xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, 13, "_XROOTPMAP_ID"), nullptr));
+  xcb_change_property(c_, XCB_PROP_MODE_REPLACE, root(), atom->atom, XCB_ATOM_PIXMAP, 32, 1, &pixmap);
+  xcb_change_window_attributes(c_, root(), XCB_CW_BACK_PIXMAP, &pixmap);
+  xcb_clear_area(c_, 0, root(), 0, 0, 0, 0);
+  sync();
+}
+
 xcb_window_t X11TestClient::createWindow(int x, int y, int width, int height, uint32_t rgb) {
   const xcb_window_t window = xcb_generate_id(c_);
   const uint32_t values[] = {rgb, 1, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_STRUCTURE_NOTIFY};

@@ -31,6 +31,9 @@ class X11TestClient {
 
   // Sets the root's background to one colour (0xRRGGBB) and repaints it.
   void paintRoot(uint32_t rgb);
+  // The same as a root picture named in _XROOTPMAP_ID, where compositing managers look for the
+  // background to paint beneath windows.
+  void setRootPicture(uint32_t rgb);
   // A mapped plain window of one colour that listens to button presses; the call returns once it shows.
   xcb_window_t createWindow(int x, int y, int width, int height, uint32_t rgb);
   // The button presses delivered to this client's windows so far, in order.

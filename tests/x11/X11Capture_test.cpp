@@ -1,0 +1,54 @@
+#include "tests/x11/X11DesktopFixture.h"
+
+#include <QPainter>
+
+namespace x11_testing {
+namespace {
+
+class X11CaptureTest : public X11DesktopTest {
+ protected:
+  X11CaptureTest() {
+    user.paintRoot(0x0000ff);
+    user.createWindow(0, 0, 320, 240, 0xff0000);
+    user.createWindow(320, 0, 320, 240, 0x00ff00);
+    user.createWindow(100, 300, 3, 3, 0x123456);
+  }
+
+  // What capture must give for rect: the screen's pixels where it has them, transparent black elsewhere.
+  QImage Expected(const desktop::ScreenRect& rect) {
+    QImage expected(rect.width, rect.height, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(0);
+    QPainter painter(&expected);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(-rect.left, -rect.top, user.screenshot(0, 0, kScreenWidth, kScreenHeight));
+    return expected;
+  }
+};
+
+TEST_F(X11CaptureTest, GivesTheScreensPixelsAndTransparentBlackOffIt) {
+  const desktop::ScreenRect rects[] = {
+      {300, 220, 40, 40},                   // across the two windows and the root
+      {99, 299, 5, 5},                      // a few pixels
+      {620, 460, 40, 40},                   // past the bottom right
+      {-10, -20, 30, 40},                   // past the top left
+      {-5, 100, kScreenWidth + 10, 10},     // wider than the screen
+      {0, 0, kScreenWidth, kScreenHeight},  // all of it
+      {700, 500, 8, 8},                     // wholly off the screen
+  };
+  for (const desktop::ScreenRect& rect : rects) {
+    const QImage captured = desk->capture(rect);
+    ASSERT_EQ(captured.size(), QSize(rect.width, rect.height));
+    EXPECT_EQ(captured.format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(captured, Expected(rect)) << rect.left << "," << rect.top;
+  }
+  EXPECT_EQ(desk->capture({300, 220, 40, 40}).pixel(0, 0), 0xffff0000u);
+  EXPECT_EQ(desk->capture({620, 460, 40, 40}).pixel(39, 39), 0u);
+}
+
+TEST_F(X11CaptureTest, AnEmptyRectangleGivesAnEmptyPicture) {
+  EXPECT_TRUE(desk->capture({10, 10, 0, 5}).isNull());
+  EXPECT_TRUE(desk->capture({10, 10, -4, 5}).isNull());
+}
+
+}  // namespace
+}  // namespace x11_testing

@@ -1,0 +1,106 @@
+#include "tests/x11/X11DesktopFixture.h"
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace x11_testing {
+namespace {
+
+constexpr uint32_t kShiftL = 0xffe1, kControlL = 0xffe3, kCapsLock = 0xffe5, kNumLock = 0xff7f;
+constexpr uint32_t kP = 0x70, kS = 0x73, kReturn = 0xff0d;
+const desktop::HotkeyCombo kShiftCtrlP{kP, desktop::kShift | desktop::kControl};
+const desktop::HotkeyCombo kShiftCtrlS{kS, desktop::kShift | desktop::kControl};
+
+struct RecordingListener : desktop::HotkeyListener {
+  void hotkeyPressed(int id) override { ids.push_back(id); }
+  std::vector<int> ids;
+};
+
+class X11HotkeysTest : public X11DesktopTest {
+ protected:
+  X11HotkeysTest() { desk->setHotkeyListener(&listener); }
+
+  // Presses the modifiers, taps the key (holding it for `presses` presses, as auto-repeat does), and
+  // lets everything go again.
+  void Combo(std::vector<uint32_t> modifiers, uint32_t key, int presses = 1) {
+    for (uint32_t modifier : modifiers) user.key(modifier, true);
+    for (int i = 0; i < presses; ++i) user.key(key, true);
+    user.key(key, false);
+    for (uint32_t modifier : modifiers) user.key(modifier, false);
+  }
+  // Waits for the next report; anything reported before it shows up as a longer list.
+  std::vector<int> IdsAfter(size_t count) {
+    EXPECT_TRUE(PollUntil([&] { return listener.ids.size() >= count; }));
+    return listener.ids;
+  }
+
+  RecordingListener listener;
+};
+
+TEST_F(X11HotkeysTest, ACombinationFiresOncePerPressWhateverTheLocks) {
+  ASSERT_TRUE(desk->registerHotkey(2, kShiftCtrlP));
+  ASSERT_TRUE(desk->registerHotkey(1, {kReturn, desktop::kShift | desktop::kControl}));
+
+  Combo({kShiftL, kControlL}, kP, 3);  // held: the repeats do not fire again
+  EXPECT_EQ(IdsAfter(1), (std::vector<int>{2}));
+  Combo({kShiftL, kControlL}, kReturn);
+  EXPECT_EQ(IdsAfter(2), (std::vector<int>{2, 1}));
+
+  user.tap(kNumLock);
+  Combo({kShiftL, kControlL}, kP);
+  EXPECT_EQ(IdsAfter(3), (std::vector<int>{2, 1, 2}));
+  user.tap(kCapsLock);  // Num Lock and Caps Lock both on
+  Combo({kShiftL, kControlL}, kP);
+  EXPECT_EQ(IdsAfter(4), (std::vector<int>{2, 1, 2, 2}));
+  user.tap(kNumLock);
+  user.tap(kCapsLock);
+}
+
+TEST_F(X11HotkeysTest, OtherCombinationsOfTheKeyDoNotFire) {
+  ASSERT_TRUE(desk->registerHotkey(2, kShiftCtrlP));
+  Combo({kControlL}, kP);
+  Combo({kShiftL}, kP);
+  Combo({kShiftL, kControlL}, kS);
+  Combo({}, kP);
+  Combo({kShiftL, kControlL}, kP);  // the marker: whatever fired before it is listed first
+  EXPECT_EQ(IdsAfter(1), (std::vector<int>{2}));
+}
+
+TEST_F(X11HotkeysTest, ACombinationAnotherClientHoldsIsRefusedAndLeftToIt) {
+  auto* c = user.get();
+  const xcb_keycode_t s = user.keycodeOf(kS);
+  const uint16_t shiftCtrl = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL;
+  xcb_grab_key(c, 0, user.root(), shiftCtrl, s, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+  user.sync();
+
+  EXPECT_FALSE(desk->registerHotkey(3, kShiftCtrlS));
+  // The lock variants that were granted before the refusal were given back: the other client can
+  // have them now.
+  const uint16_t numLock = user.modifierMaskOf(kNumLock);
+  ASSERT_NE(numLock, 0);
+  std::unique_ptr<xcb_generic_error_t, decltype(&std::free)> error(
+      xcb_request_check(c, xcb_grab_key_checked(c, 0, user.root(), shiftCtrl | numLock, s,
+                                                XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)),
+      &std::free);
+  EXPECT_FALSE(error) << "a lock variant of the refused combination is still held";
+
+  // The other hotkeys are not affected.
+  EXPECT_TRUE(desk->registerHotkey(2, kShiftCtrlP));
+  Combo({kShiftL, kControlL}, kP);
+  EXPECT_EQ(IdsAfter(1), (std::vector<int>{2}));
+}
+
+TEST_F(X11HotkeysTest, OneCombinationServesOneHotkey) {
+  EXPECT_TRUE(desk->registerHotkey(2, kShiftCtrlP));
+  EXPECT_FALSE(desk->registerHotkey(4, kShiftCtrlP));
+  // Registering an id again moves it to the new combination.
+  EXPECT_TRUE(desk->registerHotkey(2, kShiftCtrlS));
+  EXPECT_TRUE(desk->registerHotkey(4, kShiftCtrlP));
+  Combo({kShiftL, kControlL}, kS);
+  Combo({kShiftL, kControlL}, kP);
+  EXPECT_EQ(IdsAfter(2), (std::vector<int>{2, 4}));
+}
+
+}  // namespace
+}  // namespace x11_testing

@@ -1,0 +1,277 @@
+#include "platform/desktop/x11/X11Overlay.h"
+#include "platform/desktop/x11/OverlayPixels.h"
+#include "tests/x11/X11DesktopFixture.h"
+
+#include <QPainter>
+
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace x11_testing {
+namespace {
+
+using desktop::OverlayMouseEvent;
+using desktop::ScreenRect;
+
+constexpr uint32_t kRootColour = 0x3366cc;
+
+// The ring as the program draws it: line width 5 about window (28.5, 29.5), clear inside and outside.
+QImage Ring(int size = 100) {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(Qt::black, 5));
+  painter.drawEllipse(QRectF(13.5, 14.5, 30, 30));
+  return image;
+}
+constexpr int kOnRingX = 28, kOnRingY = 14;  // a pixel of the stroke
+constexpr int kInsideX = 28, kInsideY = 29;  // the clear centre
+
+// What the screen must show at the overlay without a compositor: drawn pixels (half covered or more)
+// opaque, the root's colour elsewhere. Answers the first differing position, or (-1, -1).
+QPoint FirstMismatch(const QImage& screen, const QImage& picture, uint32_t beneath) {
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      const uint32_t drawn = picture.pixel(x, y);
+      uint32_t expected = 0xff000000u | beneath;
+      if (qAlpha(drawn) >= desktop::kOpaqueShapeAlpha)
+        desktop::OpaqueRow(&drawn, &expected, 1, desktop::kOpaqueShapeAlpha);
+      if (screen.pixel(x, y) != expected) return {x, y};
+    }
+  return {-1, -1};
+}
+
+struct RecordingHandler : desktop::OverlayInputHandler {
+  void overlayMouse(const OverlayMouseEvent& event) override {
+    events.push_back(event);
+    if (onEvent) onEvent(event);
+  }
+  bool has(OverlayMouseEvent::Kind kind) const {
+    for (const OverlayMouseEvent& e : events)
+      if (e.kind == kind) return true;
+    return false;
+  }
+  std::vector<OverlayMouseEvent> events;
+  std::function<void(const OverlayMouseEvent&)> onEvent;
+};
+
+class X11OverlayTest : public X11DesktopTest {
+ protected:
+  std::unique_ptr<desktop::OverlaySurface> ShowRing(const ScreenRect& rect) {
+    auto overlay = desk->createOverlay(rect);
+    overlay->setInputHandler(&handler);
+    overlay->show();
+    overlay->present(Ring(rect.width));
+    EXPECT_TRUE(RingShownAt(rect.left, rect.top));
+    return overlay;
+  }
+  bool RingShownAt(int left, int top) {
+    return PollUntil([&] {
+      return FirstMismatch(user.screenshot(left, top, 100, 100), Ring(), kRootColour) == QPoint(-1, -1);
+    });
+  }
+  // The overlay's requests travel on another connection than the user's clicks: a changed input shape
+  // has to be seen in place before clicking.
+  int InputRectangles(const desktop::OverlaySurface& overlay) {
+    auto* c = user.get();
+    const xcb_window_t window = dynamic_cast<const desktop::X11Overlay&>(overlay).window();
+    std::unique_ptr<xcb_shape_get_rectangles_reply_t, decltype(&std::free)> reply(
+        xcb_shape_get_rectangles_reply(c, xcb_shape_get_rectangles(c, window, XCB_SHAPE_SK_INPUT), nullptr),
+        &std::free);
+    return reply ? static_cast<int>(reply->rectangles_len) : -1;
+  }
+  void Click(int x, int y, int button = 1) {
+    user.moveTo(x, y);
+    user.button(button, true);
+    user.button(button, false);
+  }
+
+  RecordingHandler handler;
+};
+
+TEST_F(X11OverlayTest, ShowsExactlyTheDrawnPixelsWithTheRootAroundThem) {
+  user.paintRoot(kRootColour);
+  auto overlay = desk->createOverlay({200, 150, 100, 100});
+  overlay->show();
+  // Shown but not yet presented: nothing of it is on the screen.
+  user.sync();
+  EXPECT_EQ(FirstMismatch(user.screenshot(200, 150, 100, 100),
+                          QImage(100, 100, QImage::Format_ARGB32_Premultiplied), kRootColour),
+            QPoint(-1, -1));
+  overlay->present(Ring());
+  ASSERT_TRUE(RingShownAt(200, 150))
+      << "first mismatch at " << FirstMismatch(user.screenshot(200, 150, 100, 100), Ring(), kRootColour).x();
+  EXPECT_EQ(user.screenshot(200 + kOnRingX, 150 + kOnRingY, 1, 1).pixel(0, 0), 0xff000000u);
+  EXPECT_EQ(user.screenshot(200 + kInsideX, 150 + kInsideY, 1, 1).pixel(0, 0), 0xff000000u | kRootColour);
+
+  // A new picture replaces the old one, its shape included: a filled square where the ring was clear.
+  QImage square(100, 100, QImage::Format_ARGB32_Premultiplied);
+  square.fill(Qt::transparent);
+  QPainter(&square).fillRect(20, 20, 20, 20, QColor(200, 0, 0));
+  overlay->present(square);
+  EXPECT_TRUE(PollUntil([&] {
+    return FirstMismatch(user.screenshot(200, 150, 100, 100), square, kRootColour) == QPoint(-1, -1);
+  }));
+}
+
+TEST_F(X11OverlayTest, ClicksOnClearPixelsReachTheWindowBeneath) {
+  user.paintRoot(kRootColour);
+  const xcb_window_t beneath = user.createWindow(0, 0, 400, 400, kRootColour);
+  auto overlay = ShowRing({200, 150, 100, 100});
+
+  Click(200 + kInsideX, 150 + kInsideY);
+  ASSERT_TRUE(PollUntil([&] { return !user.presses().empty(); }));
+  EXPECT_EQ(user.presses()[0].window, beneath);
+  EXPECT_EQ(user.presses()[0].x, 200 + kInsideX);
+
+  Click(200 + kOnRingX, 150 + kOnRingY);
+  ASSERT_TRUE(PollUntil([&] { return handler.has(OverlayMouseEvent::Kind::Release); }));
+  EXPECT_TRUE(handler.has(OverlayMouseEvent::Kind::Press));
+  EXPECT_EQ(user.presses().size(), 1u);
+
+  // Ignoring clicks lets even a click on the ring through.
+  overlay->setIgnoreClicks(true);
+  ASSERT_TRUE(PollUntil([&] { return InputRectangles(*overlay) == 0; }));
+  handler.events.clear();
+  Click(200 + kOnRingX, 150 + kOnRingY, 3);
+  ASSERT_TRUE(PollUntil([&] { return user.presses().size() == 2; }));
+  EXPECT_EQ(user.presses()[1].window, beneath);
+  EXPECT_EQ(user.presses()[1].button, 3);
+  EXPECT_FALSE(handler.has(OverlayMouseEvent::Kind::Press));
+
+  overlay->setIgnoreClicks(false);
+  ASSERT_TRUE(PollUntil([&] { return InputRectangles(*overlay) > 0; }));
+  Click(200 + kOnRingX, 150 + kOnRingY);
+  EXPECT_TRUE(PollUntil([&] { return handler.has(OverlayMouseEvent::Kind::Press); }));
+}
+
+// The program moves the overlay with the pointer while the button is down; the press's implicit grab
+// keeps the motion coming to it even when the pointer gets ahead of the window.
+TEST_F(X11OverlayTest, DragDeliversPressMovesAndReleaseWhileTheWindowFollows) {
+  user.paintRoot(kRootColour);
+  auto overlay = ShowRing({200, 150, 100, 100});
+  double lastX = 0, lastY = 0;
+  handler.onEvent = [&](const OverlayMouseEvent& event) {
+    if (event.kind == OverlayMouseEvent::Kind::Move && event.buttonHeld) {
+      const ScreenRect at = overlay->geometry();
+      overlay->setGeometry({at.left + static_cast<int>(event.x - lastX),
+                            at.top + static_cast<int>(event.y - lastY), at.width, at.height});
+    }
+    lastX = event.x;
+    lastY = event.y;
+  };
+
+  user.moveTo(200 + kOnRingX, 150 + kOnRingY);
+  user.button(1, true);
+  for (int step = 1; step <= 10; ++step) user.moveTo(200 + kOnRingX + 15 * step, 150 + kOnRingY + 8 * step);
+  user.button(1, false);
+  ASSERT_TRUE(PollUntil([&] { return handler.has(OverlayMouseEvent::Kind::Release); }));
+
+  // Moving onto the ring before the press was a plain move; the drag starts at the press.
+  std::vector<OverlayMouseEvent> events = handler.events;
+  while (!events.empty() && events.front().kind != OverlayMouseEvent::Kind::Press)
+    events.erase(events.begin());
+  ASSERT_GE(events.size(), 3u);
+  EXPECT_EQ(events.front().kind, OverlayMouseEvent::Kind::Press);
+  EXPECT_EQ(events.front().button, 1);
+  EXPECT_EQ(events.front().x, 200 + kOnRingX);
+  EXPECT_TRUE(events.front().buttonHeld);
+  const OverlayMouseEvent& release = events.back();
+  EXPECT_EQ(release.kind, OverlayMouseEvent::Kind::Release);
+  EXPECT_FALSE(release.buttonHeld);
+  EXPECT_EQ(release.x, 200 + kOnRingX + 150);
+  EXPECT_EQ(release.y, 150 + kOnRingY + 80);
+  // Every step arrives, once, in order, with the button held.
+  std::vector<double> moveXs;
+  for (size_t i = 1; i + 1 < events.size(); ++i) {
+    EXPECT_EQ(events[i].kind, OverlayMouseEvent::Kind::Move);
+    EXPECT_TRUE(events[i].buttonHeld);
+    moveXs.push_back(events[i].x);
+  }
+  std::vector<double> expectedXs;
+  for (int step = 1; step <= 10; ++step) expectedXs.push_back(200 + kOnRingX + 15 * step);
+  EXPECT_EQ(moveXs, expectedXs);
+
+  EXPECT_EQ(overlay->geometry(), (ScreenRect{350, 230, 100, 100}));
+  EXPECT_TRUE(RingShownAt(350, 230));
+}
+
+TEST_F(X11OverlayTest, MovingAndResizingKeepsOneWindow) {
+  user.paintRoot(kRootColour);
+  auto overlay = ShowRing({10, 10, 100, 100});
+  const std::vector<xcb_window_t> windows = user.windowsOfClass("orbilux-overlay");
+  ASSERT_EQ(windows.size(), 1u);
+
+  for (int i = 0; i < 40; ++i) {
+    const int size = i % 10 == 5 ? 160 : 100;
+    overlay->setGeometry({10 + 9 * i, 10 + 5 * i, size, size});
+    overlay->present(Ring(size));
+  }
+  overlay->setGeometry({400, 300, 100, 100});
+  overlay->present(Ring());
+  EXPECT_TRUE(RingShownAt(400, 300));
+  EXPECT_EQ(user.windowsOfClass("orbilux-overlay"), windows);
+  auto* c = user.get();
+  std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+      xcb_get_geometry_reply(c, xcb_get_geometry(c, windows[0]), nullptr), &std::free);
+  ASSERT_TRUE(geometry);
+  EXPECT_EQ(geometry->x, 400);
+  EXPECT_EQ(geometry->y, 300);
+  EXPECT_EQ(geometry->width, 100);
+
+  overlay->close();
+  EXPECT_FALSE(overlay->isOpen());
+  EXPECT_TRUE(PollUntil([&] { return user.windowsOfClass("orbilux-overlay").empty(); }));
+}
+
+// A compositing manager running: the overlay blends its translucent pixels with what lies beneath.
+TEST_F(X11OverlayTest, WithACompositorTranslucentPixelsBlend) {
+  user.setRootPicture(0xffffff);
+  const pid_t compositor = fork();
+  if (compositor == 0) {
+    execlp("xcompmgr", "xcompmgr", nullptr);
+    _exit(127);
+  }
+  auto* c = user.get();
+  std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 13, "_NET_WM_CM_S0"), nullptr), &std::free);
+  const bool running = PollUntil([&] {
+    std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr), &std::free);
+    return owner && owner->owner != XCB_NONE;
+  });
+  ASSERT_TRUE(running) << "xcompmgr did not start";
+
+  auto overlay = desk->createOverlay({100, 100, 50, 50});
+  ASSERT_TRUE(dynamic_cast<desktop::X11Overlay&>(*overlay).composited());
+  QImage picture(50, 50, QImage::Format_ARGB32_Premultiplied);
+  picture.fill(Qt::transparent);
+  QPainter(&picture).fillRect(0, 0, 25, 50, QColor(255, 0, 0, 128));  // left half: half-transparent red
+  overlay->show();
+  overlay->present(picture);
+  const QRgb beneath = 0xffffffff;
+  auto over = [&](int source, int target) { return source + target * (255 - 128) / 255; };
+  const bool blended = PollUntil([&] {
+    const QRgb pixel = user.screenshot(110, 120, 1, 1).pixel(0, 0);
+    return std::abs(qRed(pixel) - over(128, qRed(beneath))) <= 2 &&
+           std::abs(qGreen(pixel) - over(0, qGreen(beneath))) <= 2 &&
+           std::abs(qBlue(pixel) - over(0, qBlue(beneath))) <= 2;
+  });
+  EXPECT_TRUE(blended) << std::hex << user.screenshot(110, 120, 1, 1).pixel(0, 0);
+  EXPECT_EQ(user.screenshot(140, 120, 1, 1).pixel(0, 0), beneath);
+
+  kill(compositor, SIGTERM);
+  waitpid(compositor, nullptr, 0);
+}
+
+}  // namespace
+}  // namespace x11_testing
