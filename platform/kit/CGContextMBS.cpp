@@ -2,10 +2,12 @@
 
 #include "platform/desktop/Desktop.h"
 #include "platform/framework/Fonts.h"
+#include "platform/kit/ShapeCache.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QTransform>
 
 #include <cmath>
@@ -48,6 +50,7 @@ struct CGContextMBS::Impl {
   bool hasCurrentPoint = false;
   desktop::OverlaySurface* surface = nullptr;
   bool dirty = true;
+  ShapeCache shapes;
   std::shared_ptr<Recording> recording;
 
   void record(const char* name, std::initializer_list<double> args, const std::string& text = {}) {
@@ -90,6 +93,90 @@ struct CGContextMBS::Impl {
   }
 
   QPointF toDevice(double x, double y) const { return g.ctm.map(QPointF(x, y)); }
+
+  // The current path, stroked or filled (non-zero winding), through the shape cache.
+  void drawPath(bool stroke) {
+    if (path.isEmpty() || picture.isNull()) return;
+    QTransform toPicture;
+    QPainterPath shape;
+    if (stroke) {
+      // The path is in device space; the stroke is laid out in user space so that the CTM shapes the
+      // line width as it does in Quartz.
+      bool invertible = false;
+      const QTransform toUser = g.ctm.inverted(&invertible);
+      if (!invertible) return;
+      toPicture = userToPicture();
+      shape = g.ctm.isIdentity() ? path : toUser.map(path);
+    } else {
+      toPicture = deviceToPicture();
+      shape = path;
+      shape.setFillRule(Qt::WindingFill);
+    }
+    const QPen pen = strokePen();
+    const QColor colour = ToQColor(stroke ? g.stroke : g.fill);
+
+    std::vector<double> key = {stroke ? 1.0 : 0.0,
+                               double(picture.width()),
+                               double(picture.height()),
+                               double(quint64(colour.rgba64()) >> 32),
+                               double(quint64(colour.rgba64()) & 0xffffffffu),
+                               stroke ? pen.widthF() : 0.0};
+    if (stroke) {
+      for (double m : {g.ctm.m11(), g.ctm.m12(), g.ctm.m13(), g.ctm.m21(), g.ctm.m22(), g.ctm.m23(),
+                       g.ctm.m31(), g.ctm.m32(), g.ctm.m33()})
+        key.push_back(m);
+    }
+    key.reserve(key.size() + 3 * static_cast<size_t>(path.elementCount()));
+    for (int i = 0; i < path.elementCount(); ++i) {
+      const QPainterPath::Element e = path.elementAt(i);
+      key.insert(key.end(), {double(e.type), e.x, e.y});
+    }
+
+    auto lay = [&](const ShapeCache::Tile& tile) {
+      QPainter* p = paint();
+      p->setTransform(QTransform());
+      p->drawImage(tile.at, tile.pixels);
+    };
+    if (const ShapeCache::Tile* tile = shapes.find(key)) {
+      lay(*tile);
+      return;
+    }
+
+    QRectF bounds;
+    if (stroke && pen.widthF() > 0) {
+      QPainterPathStroker stroker(pen);
+      bounds = toPicture.map(stroker.createStroke(shape)).boundingRect();
+    } else {
+      bounds = toPicture.map(shape).boundingRect();
+    }
+    // One pixel more all round for the anti-aliased edge and a cosmetic line.
+    const QRect area = bounds.toAlignedRect().adjusted(-1, -1, 1, 1) & picture.rect();
+    if (area.isEmpty()) return;
+    if (!shapes.fits(qsizetype{area.width()} * area.height())) {
+      QPainter* p = paint();
+      p->setTransform(toPicture);
+      if (stroke) {
+        p->strokePath(shape, pen);
+      } else {
+        p->fillPath(shape, colour);
+      }
+      return;
+    }
+    ShapeCache::Tile tile{area.topLeft(), QImage(area.size(), QImage::Format_ARGB32_Premultiplied)};
+    tile.pixels.fill(Qt::transparent);
+    {
+      QPainter tp(&tile.pixels);
+      tp.setRenderHint(QPainter::Antialiasing);
+      tp.setTransform(toPicture * QTransform::fromTranslate(-area.left(), -area.top()));
+      if (stroke) {
+        tp.strokePath(shape, pen);
+      } else {
+        tp.fillPath(shape, colour);
+      }
+    }
+    lay(tile);
+    shapes.insert(std::move(key), std::move(tile));
+  }
 
   void clearPath() {
     path = QPainterPath();
@@ -192,30 +279,13 @@ void CGContextMBS::ClosePath() {
 
 void CGContextMBS::StrokePath() {
   d_->record("StrokePath", {});
-  if (!d_->path.isEmpty()) {
-    if (QPainter* p = d_->paint()) {
-      // The path is in device space; the stroke is laid out in user space so that the CTM shapes the
-      // line width as it does in Quartz.
-      bool invertible = false;
-      const QTransform toUser = d_->g.ctm.inverted(&invertible);
-      if (invertible) {
-        p->setTransform(d_->userToPicture());
-        p->strokePath(d_->g.ctm.isIdentity() ? d_->path : toUser.map(d_->path), d_->strokePen());
-      }
-    }
-  }
+  d_->drawPath(true);
   d_->clearPath();
 }
 
 void CGContextMBS::FillPath() {
   d_->record("FillPath", {});
-  if (!d_->path.isEmpty()) {
-    if (QPainter* p = d_->paint()) {
-      d_->path.setFillRule(Qt::WindingFill);
-      p->setTransform(d_->deviceToPicture());
-      p->fillPath(d_->path, ToQColor(d_->g.fill));
-    }
-  }
+  d_->drawPath(false);
   d_->clearPath();
 }
 

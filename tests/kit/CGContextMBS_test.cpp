@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <functional>
 #include <numbers>
 
 namespace {
@@ -302,6 +303,87 @@ TEST_F(ContextTest, RecordingKeepsEveryCallWithItsExactArguments) {
   EXPECT_EQ((*recording)[2].text, "Helvetica");
   EXPECT_EQ((*recording)[2].args, (std::vector<double>{36, 1}));
   EXPECT_EQ((*recording)[3].text, "Ox");
+}
+
+// Shapes drawn again are laid from rendered tiles; each of these changes must give new pixels, the same
+// as a context that never drew anything before.
+TEST_F(ContextTest, RedrawnShapesMatchFreshDrawingWhateverChanged) {
+  struct Variant {
+    const char* what;
+    int height;
+    std::function<void(CGContextMBS&)> draw;
+  };
+  auto ring = [](CGContextMBS& c, float lineWidth, bool fill) {
+    c.SetLineWidth(lineWidth);
+    c.BeginPath();
+    c.SaveGState();
+    c.TranslateCTM(30.5f, 68.5f);
+    c.ScaleCTM(17.5f, 17.5f);
+    c.MoveToPoint(1, 0);
+    c.AddArc(0, 0, 1, 0, 6.2831855f, false);
+    c.ClosePath();
+    c.RestoreGState();
+    if (fill) {
+      c.FillPath();
+    } else {
+      c.StrokePath();
+    }
+  };
+  const std::vector<Variant> variants = {
+      {"the same ring", 100, [&](CGContextMBS& c) { ring(c, 5, false); }},
+      {"another colour", 100,
+       [&](CGContextMBS& c) {
+         c.SetRGBStrokeColor(1, 0, 0, 0.7f);
+         ring(c, 5, false);
+       }},
+      {"another width", 100, [&](CGContextMBS& c) { ring(c, 6, false); }},
+      {"filled", 100, [&](CGContextMBS& c) { ring(c, 5, true); }},
+      {"stroked under a scale", 100,
+       [&](CGContextMBS& c) {
+         c.SetLineWidth(5);
+         c.BeginPath();
+         c.MoveToPoint(10, 10);
+         c.AddLineToPoint(60, 10);
+         c.ScaleCTM(1, 3);  // the same path, three times as thick
+         c.StrokePath();
+       }},
+      {"a lower picture", 80, [&](CGContextMBS& c) { ring(c, 5, false); }},
+      {"over other pixels", 100,
+       [&](CGContextMBS& c) {
+         c.SetRGBFillColor(0, 0.5f, 1, 0.5f);
+         c.FillRect(CGMakeRectMBS(0, 0, 60, 60));
+         c.SetRGBStrokeColor(1, 1, 0, 0.8f);
+         ring(c, 5, false);
+       }},
+  };
+  CGContextMBS reused(100, 100);
+  for (const Variant& v : variants) {
+    SCOPED_TRACE(v.what);
+    reused.Reset(100, 100);
+    ring(reused, 5, false);
+    reused.StrokePath();
+    reused.SetLineWidth(5);
+    reused.BeginPath();
+    reused.MoveToPoint(10, 10);
+    reused.AddLineToPoint(60, 10);
+    reused.StrokePath();
+    reused.Reset(100, v.height);
+    v.draw(reused);
+    CGContextMBS fresh(100, v.height);
+    v.draw(fresh);
+    EXPECT_EQ(reused.Picture(), fresh.Picture());
+  }
+}
+
+TEST_F(ContextTest, ShapesTooBigToKeepAreDrawnAllTheSame) {
+  CGContextMBS big(1600, 1600);
+  big.SetLineWidth(10);
+  big.BeginPath();
+  big.AddArc(800, 800, 790, 0, 6.2831855f, false);
+  big.StrokePath();
+  EXPECT_EQ(qAlpha(big.Picture().pixel(800, 10)), 255);
+  EXPECT_EQ(qAlpha(big.Picture().pixel(1590, 800)), 255);
+  EXPECT_EQ(qAlpha(big.Picture().pixel(800, 800)), 0);
 }
 
 TEST_F(ContextTest, ResetGivesATransparentPictureOfTheNewSizeAndAFreshState) {
