@@ -149,8 +149,13 @@ struct CGContextMBS::Impl {
     } else {
       bounds = toPicture.map(shape).boundingRect();
     }
-    // One pixel more all round for the anti-aliased edge and a cosmetic line.
-    const QRect area = bounds.toAlignedRect().adjusted(-1, -1, 1, 1) & picture.rect();
+    if (!std::isfinite(bounds.left()) || !std::isfinite(bounds.top()) || !std::isfinite(bounds.width()) ||
+        !std::isfinite(bounds.height()))
+      return;  // a shape with no place on any picture
+    // One pixel more all round for the anti-aliased edge and a cosmetic line; cut to the picture before
+    // rounding so that far-off coordinates cannot overflow.
+    const QRectF within = bounds.adjusted(-1, -1, 1, 1).intersected(QRectF(picture.rect()));
+    const QRect area = within.toAlignedRect() & picture.rect();
     if (area.isEmpty()) return;
     if (!shapes.fits(qsizetype{area.width()} * area.height())) {
       QPainter* p = paint();
@@ -228,6 +233,7 @@ void CGContextMBS::AddQuadCurveToPoint(float cpx, float cpy, float x, float y) {
 void CGContextMBS::AddArc(float x, float y, float radius, float startAngle, float endAngle, bool clockwise) {
   d_->record("AddArc", {x, y, radius, startAngle, endAngle, clockwise ? 1.0 : 0.0});
   if (!(radius >= 0)) return;  // Quartz refuses a negative radius
+  if (!std::isfinite(startAngle) || !std::isfinite(endAngle)) return;
   constexpr double kTurn = 2 * std::numbers::pi;
   const double start = startAngle;
   double sweep = static_cast<double>(endAngle) - start;
