@@ -29,8 +29,9 @@ TEST(DrawnSpans, FindsRunsAtOrAboveTheThreshold) {
       {"####", 1, {{0, 4}}},
       {"#..#", 1, {{0, 1}, {3, 4}}},
       {".o#h.", 1, {{1, 4}}},
-      {".o#h.", kOpaqueShapeAlpha, {{2, 4}}},  // half covered counts, less does not
-      {"oooo", kOpaqueShapeAlpha, {}},         // faint drawing has no opaque shape
+      {".o#h.", 128, {{2, 4}}},         // a higher threshold leaves the faint pixels out
+      {"oooo", kDrawnAlpha, {{0, 4}}},  // faint drawing is drawn
+      {"################.o#.################", kDrawnAlpha, {{0, 16}, {17, 19}, {20, 36}}},  // across blocks
       {"#.#.#", 255, {{0, 1}, {2, 3}, {4, 5}}},
   };
   for (const Case& c : cases) {
@@ -52,30 +53,49 @@ TEST(BandedRects, MergesEqualRowsIntoBandsInYxOrder) {
 
 TEST(BandedRects, EmptyPictureHasNoRectangles) { EXPECT_TRUE(BandedRects(std::vector<RowSpans>(5)).empty()); }
 
-class ChangedRowsTest : public ::testing::Test {
+class ChangedRectTest : public ::testing::Test {
  protected:
-  ChangedRowsTest()
-      : a(8, 6, QImage::Format_ARGB32_Premultiplied), b(8, 6, QImage::Format_ARGB32_Premultiplied) {
+  ChangedRectTest()
+      : a(40, 30, QImage::Format_ARGB32_Premultiplied), b(40, 30, QImage::Format_ARGB32_Premultiplied) {
     a.fill(0);
     b.fill(0);
   }
   QImage a, b;
 };
 
-TEST_F(ChangedRowsTest, SamePixelsChangeNothing) { EXPECT_TRUE(ChangedRows(a, b).empty()); }
+TEST_F(ChangedRectTest, SamePixelsChangeNothing) { EXPECT_TRUE(ChangedRect(a, b).empty()); }
 
-TEST_F(ChangedRowsTest, SpansFromFirstToLastChangedRow) {
-  b.setPixel(7, 1, 0xff000000);  // last column: the whole row is compared
-  b.setPixel(0, 4, 0x80808080);
-  EXPECT_EQ(ChangedRows(a, b), (RowRange{1, 4}));
+TEST_F(ChangedRectTest, HoldsEveryChangedPixel) {
+  b.setPixel(39, 1, 0xff000000);  // last column of an early row
+  b.setPixel(3, 20, 0x80808080);
+  b.setPixel(20, 10, 0x01000000);  // the faintest change still counts
+  EXPECT_EQ(ChangedRect(a, b), (ShapeRect{3, 1, 37, 20}));
   b = a.copy();
-  b.setPixel(3, 5, 0x01000000);  // the faintest change still counts
-  EXPECT_EQ(ChangedRows(a, b), (RowRange{5, 5}));
+  b.setPixel(0, 29, 0xff00ff00);
+  EXPECT_EQ(ChangedRect(a, b), (ShapeRect{0, 29, 1, 1}));
+  b = a.copy();
+  b.setPixel(25, 5, 0xff00ff00);  // the edges found first are widened by later rows
+  b.setPixel(5, 6, 0xff00ff00);
+  b.setPixel(35, 7, 0xff00ff00);
+  EXPECT_EQ(ChangedRect(a, b), (ShapeRect{5, 5, 31, 3}));
 }
 
-TEST_F(ChangedRowsTest, DifferentSizesChangeEveryRow) {
-  const QImage taller(8, 9, QImage::Format_ARGB32_Premultiplied);
-  EXPECT_EQ(ChangedRows(a, taller), (RowRange{0, 8}));
+TEST_F(ChangedRectTest, DifferentSizesChangeEverything) {
+  const QImage taller(40, 45, QImage::Format_ARGB32_Premultiplied);
+  EXPECT_EQ(ChangedRect(a, taller), (ShapeRect{0, 0, 40, 45}));
+}
+
+TEST(DrawnChanged, OnlyPixelsTurningClearOrDrawnCount) {
+  const std::vector<uint32_t> before = {0, 0x40000000, 0xff000000, 0, 0, 0x10101010};
+  std::vector<uint32_t> after = before;
+  after[1] = 0xff000000;  // darker, still drawn
+  after[5] = 0x20202020;
+  EXPECT_FALSE(DrawnChanged(before.data(), after.data(), 6));
+  after[4] = 0x01000000;  // the last of a block of four and the tail both looked at
+  EXPECT_TRUE(DrawnChanged(before.data(), after.data(), 6));
+  after = before;
+  after[2] = 0;
+  EXPECT_TRUE(DrawnChanged(before.data(), after.data(), 6));
 }
 
 TEST(OpaqueRow, UnpremultipliesDrawnPixelsAndClearsTheRest) {
@@ -83,17 +103,36 @@ TEST(OpaqueRow, UnpremultipliesDrawnPixelsAndClearsTheRest) {
     uint32_t premultiplied;
     uint32_t shown;
   } cases[] = {
-      {0xff123456, 0xff123456},                            // opaque: as it is
-      {0x00000000, 0x00000000}, {0x7f3f0000, 0x00000000},  // below half covered: outside the shape
-      {0x80400000, 0xff800000},  // half-covered red 0x80 of 0xff: full red 0xff * 0x40/0x80
+      {0xff123456, 0xff123456},  // opaque: as it is
+      {0x00000000, 0x00000000},  // clear: outside the shape
+      {0x01000000, 0xff000000},  // the faintest black is drawn, and black
+      {0x80400000, 0xff800000},  // red 0x40 at half cover: red 0x80
       {0xb4000047, 0xff000065},  // the ring target: dark blue (0, 0, 100) at 180 is stored as 71
       {0xc8c8c8c8, 0xffffffff},  // white at 200
   };
   for (const Case& c : cases) {
     uint32_t out = 1;
-    OpaqueRow(&c.premultiplied, &out, 1, kOpaqueShapeAlpha);
+    OpaqueRow(&c.premultiplied, &out, 1);
     EXPECT_EQ(out, c.shown) << std::hex << c.premultiplied;
   }
+}
+
+// Long rows go by blocks: opaque blocks are copied, clear ones zeroed, mixed ones pixel by pixel.
+TEST(OpaqueRow, BlocksGiveTheSameAsSinglePixels) {
+  std::vector<uint32_t> row(70, 0xff336699);
+  for (int x = 16; x < 32; ++x) row[x] = 0;
+  row[40] = 0x80400000;
+  row[69] = 0x80004000;
+  std::vector<uint32_t> blocks(row.size(), 1), single(row.size(), 2);
+  OpaqueRow(row.data(), blocks.data(), static_cast<int>(row.size()));
+  for (size_t x = 0; x < row.size(); ++x) OpaqueRow(&row[x], &single[x], 1);
+  EXPECT_EQ(blocks, single);
+  EXPECT_EQ(blocks[20], 0u);
+  EXPECT_EQ(blocks[40], 0xff800000u);
+
+  std::vector<uint32_t> copied(row.size(), 3);
+  CopyRow(row.data(), copied.data(), static_cast<int>(row.size()));
+  EXPECT_EQ(copied, row);
 }
 
 TEST(OpaqueRow, PremultipliedColoursComeBackExactly) {
@@ -103,7 +142,7 @@ TEST(OpaqueRow, PremultipliedColoursComeBackExactly) {
     image.setPixel(0, 0, qRgba(value, 255 - value, value / 2, 200));
     const QImage premultiplied = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     uint32_t out = 0;
-    OpaqueRow(reinterpret_cast<const uint32_t*>(premultiplied.constScanLine(0)), &out, 1, kOpaqueShapeAlpha);
+    OpaqueRow(reinterpret_cast<const uint32_t*>(premultiplied.constScanLine(0)), &out, 1);
     EXPECT_NEAR(qRed(out), value, 1);
     EXPECT_NEAR(qGreen(out), 255 - value, 1);
     EXPECT_NEAR(qBlue(out), value / 2, 1);

@@ -36,15 +36,14 @@ QImage Ring(int size = 100) {
 constexpr int kOnRingX = 28, kOnRingY = 14;  // a pixel of the stroke
 constexpr int kInsideX = 28, kInsideY = 29;  // the clear centre
 
-// What the screen must show at the overlay without a compositor: drawn pixels (half covered or more)
-// opaque, the root's colour elsewhere. Answers the first differing position, or (-1, -1).
+// What the screen must show at the overlay without a compositor: drawn pixels opaque in their own
+// colour, the root's colour elsewhere. Answers the first differing position, or (-1, -1).
 QPoint FirstMismatch(const QImage& screen, const QImage& picture, uint32_t beneath) {
   for (int y = 0; y < picture.height(); ++y)
     for (int x = 0; x < picture.width(); ++x) {
       const uint32_t drawn = picture.pixel(x, y);
       uint32_t expected = 0xff000000u | beneath;
-      if (qAlpha(drawn) >= desktop::kOpaqueShapeAlpha)
-        desktop::OpaqueRow(&drawn, &expected, 1, desktop::kOpaqueShapeAlpha);
+      if (qAlpha(drawn) >= desktop::kDrawnAlpha) desktop::OpaqueRow(&drawn, &expected, 1);
       if (screen.pixel(x, y) != expected) return {x, y};
     }
   return {-1, -1};

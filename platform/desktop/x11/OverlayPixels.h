@@ -6,15 +6,15 @@
 #include <vector>
 
 // The pixel work behind an overlay window, kept apart from X so that it can be checked directly: which
-// rows changed since the last picture, which pixels count as drawn (the window's shape), and what a
+// part changed since the last picture, which pixels count as drawn (the window's shape), and what a
 // window without an alpha channel shows for a premultiplied pixel.
 namespace desktop {
 
-// Without a compositing manager a pixel is either shown or not; it is shown when at least half covered,
-// which keeps the outline of anti-aliased drawing where the eye puts it. With one, every pixel that is
-// not fully clear is shown with its own alpha.
-inline constexpr int kOpaqueShapeAlpha = 128;
-inline constexpr int kCompositedShapeAlpha = 1;
+// A pixel is drawn when anything at all is drawn there (alpha 1 or more): the same rule that decides
+// which pixels take clicks. Without a compositing manager a drawn pixel shows opaque, in its own colour,
+// which gives anti-aliased edges a hard outline; any higher threshold would make a shape drawn twice over
+// (as the ring is) change its outline between the two flushes, and faint drawing would vanish.
+inline constexpr int kDrawnAlpha = 1;
 
 // A run of pixels [begin, end) in one row.
 struct PixelSpan {
@@ -29,30 +29,33 @@ struct ShapeRect {
   int y = 0;
   int width = 0;
   int height = 0;
+  bool empty() const { return width <= 0 || height <= 0; }
   bool operator==(const ShapeRect&) const = default;
 };
 
-// Rows first..last (inclusive); empty when last < first.
-struct RowRange {
-  int first = 0;
-  int last = -1;
-  bool empty() const { return last < first; }
-  bool operator==(const RowRange&) const = default;
-};
-
-// The runs of pixels of one ARGB32 row whose alpha is at least alphaThreshold.
-RowSpans DrawnSpans(const uint32_t* row, int width, int alphaThreshold);
+// The runs of pixels of one ARGB32 row whose alpha is at least alphaThreshold (1 to 255), into spans
+// (whose memory is reused: a row is looked at on every change).
+void DrawnSpans(const uint32_t* row, int width, RowSpans& spans, int alphaThreshold = kDrawnAlpha);
+RowSpans DrawnSpans(const uint32_t* row, int width, int alphaThreshold = kDrawnAlpha);
 
 // One rectangle per span, rows with identical spans merged into bands: the rectangles come sorted by y,
 // then x, and every rectangle of a band has the band's y and height (the X SHAPE "YX-banded" order).
 std::vector<ShapeRect> BandedRects(const std::vector<RowSpans>& rows);
 
-// The rows in which two ARGB32 pictures of the same size differ.
-RowRange ChangedRows(const QImage& a, const QImage& b);
+// The smallest rectangle holding every pixel in which two ARGB32 pictures of the same size differ;
+// empty when they are the same. Pictures of different sizes differ everywhere (the larger size).
+ShapeRect ChangedRect(const QImage& a, const QImage& b);
+
+// Whether any of count pixels turns from clear (alpha 0) to drawn or back: only then can the shape of
+// their row change.
+bool DrawnChanged(const uint32_t* before, const uint32_t* after, int count);
 
 // What a window without an alpha channel shows for premultiplied pixels: a pixel with alpha at least
 // alphaThreshold gets its colour back un-premultiplied and opaque; the others (outside the window's
 // shape) become 0.
-void OpaqueRow(const uint32_t* source, uint32_t* target, int width, int alphaThreshold);
+void OpaqueRow(const uint32_t* source, uint32_t* target, int width, int alphaThreshold = kDrawnAlpha);
+
+// A plain copy of a row, made for memory that another process (the X server) reads next.
+void CopyRow(const uint32_t* source, uint32_t* target, int width);
 
 }  // namespace desktop

@@ -1,5 +1,7 @@
 #include "platform/desktop/x11/X11Connection.h"
 
+#include <xcb/shm.h>
+
 #include <stdexcept>
 
 namespace desktop {
@@ -44,6 +46,19 @@ bool X11Connection::compositorRunning() {
       xcb_get_selection_owner_reply(connection_, xcb_get_selection_owner(connection_, selection), nullptr)};
   noteRoundTrip();
   return owner && owner->owner != XCB_NONE;
+}
+
+bool X11Connection::shmPixmaps() {
+  if (shmPixmaps_ < 0) {
+    shmPixmaps_ = 0;
+    if (hasExtension(&xcb_shm_id)) {
+      XcbReply<xcb_shm_query_version_reply_t> version{
+          xcb_shm_query_version_reply(connection_, xcb_shm_query_version(connection_), nullptr)};
+      noteRoundTrip();
+      shmPixmaps_ = version && version->shared_pixmaps && version->pixmap_format == XCB_IMAGE_FORMAT_Z_PIXMAP;
+    }
+  }
+  return shmPixmaps_ == 1;
 }
 
 int X11Connection::bitsPerPixel(int depth) const {

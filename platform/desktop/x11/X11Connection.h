@@ -44,16 +44,27 @@ class X11Connection {
   bool compositorRunning();
   // The server's bits per pixel for images of this depth (0 when the server offers no such format).
   int bitsPerPixel(int depth) const;
+  // Whether the server makes pixmaps of shared memory (MIT-SHM 1.1 with shared pixmaps, Z-format).
+  bool shmPixmaps();
   bool imageLsbFirst() const {
     return xcb_get_setup(connection_)->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
   }
 
+  // The desktop's way back to the connection once the current work is done: it drains the events and
+  // flushes the requests. Without one (the desktop gone) requests are flushed at once.
+  void setServiceHook(std::function<void()> hook) { serviceHook_ = std::move(hook); }
   // While xcb waits for a reply it reads every event that arrives before it into its own queue; the
   // socket notifier then has nothing left to fire for. Whoever waits for a reply calls this so that the
   // desktop drains those queued events soon after.
-  void setRoundTripHook(std::function<void()> hook) { roundTripHook_ = std::move(hook); }
   void noteRoundTrip() const {
-    if (roundTripHook_) roundTripHook_();
+    if (serviceHook_) serviceHook_();
+  }
+  // Requests that should go out soon but may wait for more to join them in one write.
+  void flushSoon() const {
+    if (serviceHook_)
+      serviceHook_();
+    else
+      xcb_flush(connection_);
   }
 
  private:
@@ -62,8 +73,9 @@ class X11Connection {
   int screenNumber_ = 0;
   int rootWidth_ = 0;
   int rootHeight_ = 0;
-  std::function<void()> roundTripHook_;
+  std::function<void()> serviceHook_;
   std::map<std::string, xcb_atom_t> atoms_;
+  int shmPixmaps_ = -1;  // not asked yet
 };
 
 }  // namespace desktop

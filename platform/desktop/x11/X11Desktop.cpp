@@ -32,23 +32,31 @@ X11Desktop::X11Desktop()
   const uint32_t rootEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
   xcb_change_window_attributes(connection_->get(), connection_->root(), XCB_CW_EVENT_MASK, &rootEvents);
   xcb_flush(connection_->get());
-  connection_->setRoundTripHook([this] { drainSoon(); });
+  connection_->setServiceHook([this] { drainSoon(); });
   notifier_ = new QSocketNotifier(connection_->fd(), QSocketNotifier::Read, this);
   connect(notifier_, &QSocketNotifier::activated, this, [this] { drainEvents(); });
 }
 
 X11Desktop::~X11Desktop() {
   // Overlays may outlive the desktop and still talk to the connection; they must not call back here.
-  connection_->setRoundTripHook(nullptr);
+  connection_->setServiceHook(nullptr);
 }
 
 void X11Desktop::drainEvents() {
+  xcb_flush(connection_->get());
   if (pump_->drain()) drainSoon();
   if (xcb_connection_has_error(connection_->get())) notifier_->setEnabled(false);
 }
 
+void X11Desktop::sync() {
+  xcb_connection_t* c = connection_->get();
+  XcbReply<xcb_get_input_focus_reply_t> reply{xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)};
+  connection_->noteRoundTrip();
+}
+
 // Events that xcb read while waiting for a reply sit in its queue, where the socket notifier cannot see
-// them; a zero-time timer comes back for them once the current work is done.
+// them, and requests may wait to be flushed; a zero-time timer comes back for both once the current
+// work is done.
 void X11Desktop::drainSoon() {
   if (drainPending_) return;
   drainPending_ = true;

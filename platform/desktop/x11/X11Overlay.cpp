@@ -2,7 +2,7 @@
 
 #include "platform/desktop/x11/KeyModifiers.h"
 #include "platform/desktop/x11/X11OverlayRouter.h"
-#include "platform/desktop/x11/X11ShmSegment.h"
+#include "platform/desktop/x11/X11OverlayStore.h"
 
 #include <xcb/shape.h>
 
@@ -12,10 +12,6 @@
 namespace desktop {
 
 namespace {
-
-// Below this many bytes a change goes through the socket: setting up the shared memory and fencing its
-// reuse costs more than the copy.
-constexpr size_t kShmMinBytes = 64 * 1024;
 
 constexpr uint16_t kButtonsMask = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3;
 
@@ -66,7 +62,10 @@ X11Overlay::X11Overlay(std::shared_ptr<X11Connection> connection, std::shared_pt
   shapeAvailable_ = connection_->hasExtension(&xcb_shape_id);
   width_ = WindowExtent(rect.width);
   height_ = WindowExtent(rect.height);
-  createStore(width_, height_);
+  store_ = std::make_unique<X11OverlayStore>(connection_, depth_, width_, height_);
+  shown_ = QImage(width_, height_, QImage::Format_ARGB32_Premultiplied);
+  shown_.fill(0);
+  spans_.assign(static_cast<size_t>(height_), {});
 
   if (composited_) {
     colormap_ = xcb_generate_id(c);
@@ -78,7 +77,7 @@ X11Overlay::X11Overlay(std::shared_ptr<X11Connection> connection, std::shared_pt
                         XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK |
                         (composited_ ? uint32_t{XCB_CW_COLORMAP} : 0u);
   const uint32_t values[] = {
-      pixmap_,
+      store_->pixmap(),
       0,
       XCB_GRAVITY_NORTH_WEST,
       1,
@@ -100,44 +99,26 @@ X11Overlay::X11Overlay(std::shared_ptr<X11Connection> connection, std::shared_pt
 
 X11Overlay::~X11Overlay() { close(); }
 
-void X11Overlay::createStore(int width, int height) {
+void X11Overlay::resize(int width, int height) {
   xcb_connection_t* c = connection_->get();
-  pixmap_ = xcb_generate_id(c);
-  xcb_create_pixmap(c, depth_, pixmap_, connection_->root(), static_cast<uint16_t>(width),
-                    static_cast<uint16_t>(height));
-  if (gc_ == XCB_NONE) {
-    gc_ = xcb_generate_id(c);
-    const uint32_t values[] = {0, 0};
-    xcb_create_gc(c, gc_, pixmap_, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES, values);
-  }
-  const xcb_rectangle_t all{0, 0, static_cast<uint16_t>(width), static_cast<uint16_t>(height)};
-  xcb_poly_fill_rectangle(c, pixmap_, gc_, 1, &all);
-  shown_ = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
-  shown_.fill(0);
-  spans_.assign(static_cast<size_t>(height), {});
-}
-
-void X11Overlay::resizeStore(int width, int height) {
-  xcb_connection_t* c = connection_->get();
-  const xcb_pixmap_t oldPixmap = pixmap_;
-  const QImage oldShown = shown_;
-  createStore(width, height);
-  const int keepWidth = std::min(width, oldShown.width());
-  const int keepHeight = std::min(height, oldShown.height());
-  xcb_copy_area(c, oldPixmap, pixmap_, gc_, 0, 0, 0, 0, static_cast<uint16_t>(keepWidth),
-                static_cast<uint16_t>(keepHeight));
-  for (int y = 0; y < keepHeight; ++y)
-    std::memcpy(shown_.scanLine(y), oldShown.constScanLine(y), static_cast<size_t>(keepWidth) * 4);
+  auto store = std::make_unique<X11OverlayStore>(connection_, depth_, width, height);
+  store->copyFrom(*store_);
   // The background must be the new picture before the window grows, or the server paints the new part
   // from the old, smaller one.
-  xcb_change_window_attributes(c, window_, XCB_CW_BACK_PIXMAP, &pixmap_);
-  xcb_free_pixmap(c, oldPixmap);
-  waitForShmRead();
-  shm_.reset();
+  const xcb_pixmap_t pixmap = store->pixmap();
+  xcb_change_window_attributes(c, window_, XCB_CW_BACK_PIXMAP, &pixmap);
+  store_ = std::move(store);
+  QImage shown(width, height, QImage::Format_ARGB32_Premultiplied);
+  shown.fill(0);
+  const int keepWidth = std::min(width, width_), keepHeight = std::min(height, height_);
+  for (int y = 0; y < keepHeight; ++y)
+    std::memcpy(shown.scanLine(y), shown_.constScanLine(y), static_cast<size_t>(keepWidth) * 4);
+  shown_ = shown;
   width_ = width;
   height_ = height;
+  spans_.assign(static_cast<size_t>(height), {});
   if (shapeAvailable_) {
-    updateSpans({0, height - 1});
+    for (int y = 0; y < height; ++y) updateSpans(y);
     sendShape();
   }
 }
@@ -148,7 +129,7 @@ void X11Overlay::setGeometry(const ScreenRect& rect) {
   if (!open_) return;
   const int width = WindowExtent(rect.width);
   const int height = WindowExtent(rect.height);
-  if (width != width_ || height != height_) resizeStore(width, height);
+  if (width != width_ || height != height_) resize(width, height);
   // One request moves and resizes, and keeps the overlay above windows raised since it was shown.
   const uint32_t values[] = {WindowPosition(rect.left), WindowPosition(rect.top),
                              static_cast<uint32_t>(width), static_cast<uint32_t>(height),
@@ -172,87 +153,45 @@ void X11Overlay::show() {
 void X11Overlay::present(const QImage& picture) {
   if (!open_) return;
   const QImage fitted = Fitted(picture, width_, height_);
-  const RowRange rows = ChangedRows(shown_, fitted);
-  if (rows.empty()) return;
-  const size_t rowBytes = static_cast<size_t>(width_) * 4;
-  for (int y = rows.first; y <= rows.last; ++y)
-    std::memcpy(shown_.scanLine(y), fitted.constScanLine(y), rowBytes);
+  const ShapeRect changed = ChangedRect(shown_, fitted);
+  if (changed.empty()) return;
+  store_->beginWrite();
+  // One pass per row while it is in the cache: keep it, convert it for the server, find its shape.
+  bool shapeChanged = false;
+  const size_t bytes = static_cast<size_t>(changed.width) * 4;
+  for (int y = changed.y; y < changed.y + changed.height; ++y) {
+    uint32_t* kept = reinterpret_cast<uint32_t*>(shown_.scanLine(y)) + changed.x;
+    const uint32_t* given = reinterpret_cast<const uint32_t*>(fitted.constScanLine(y)) + changed.x;
+    // A ring drawn over itself changes its edges' alpha, not which pixels are drawn.
+    const bool outlineMayChange = shapeAvailable_ && DrawnChanged(kept, given, changed.width);
+    std::memcpy(kept, given, bytes);
+    convertRow(kept, changed.width, store_->row(y) + changed.x);
+    if (outlineMayChange) shapeChanged |= updateSpans(y);
+  }
   // Pixels before shape: a part that the new shape uncovers is painted from the updated background.
-  upload(rows);
-  if (shapeAvailable_ && updateSpans(rows)) sendShape();
-  xcb_flush(connection_->get());
-}
-
-void X11Overlay::upload(const RowRange& rows) {
   xcb_connection_t* c = connection_->get();
-  // Every server with a 24- or 32-bit visual stores its pixels in 32 bits; a display of fewer colours
-  // gets the shape but not the pixels.
-  if (connection_->bitsPerPixel(depth_) != 32) return;
-  const int count = rows.last - rows.first + 1;
-  const size_t bytes = static_cast<size_t>(width_) * 4 * static_cast<size_t>(count);
-  if (!shm_ && bytes >= kShmMinBytes)
-    shm_ = X11ShmSegment::create(connection_, static_cast<size_t>(width_) * 4 * static_cast<size_t>(height_));
-  if (shm_) {
-    waitForShmRead();
-    convertRows(rows, reinterpret_cast<uint32_t*>(shm_->data()) + static_cast<size_t>(rows.first) * width_);
-    xcb_shm_put_image(c, pixmap_, gc_, static_cast<uint16_t>(width_), static_cast<uint16_t>(height_), 0,
-                      static_cast<uint16_t>(rows.first), static_cast<uint16_t>(width_),
-                      static_cast<uint16_t>(count), 0, static_cast<int16_t>(rows.first), depth_,
-                      XCB_IMAGE_FORMAT_Z_PIXMAP, 0, shm_->id(), 0);
-    // The server reads the shared memory when it gets to the request; the reply to a request sent after
-    // it says that it has, and is awaited only before the memory is written again.
-    shmFence_ = xcb_get_input_focus(c);
-  } else {
-    uploadThroughSocket(rows);
-  }
-  xcb_clear_area(c, 0, window_, 0, static_cast<int16_t>(rows.first), static_cast<uint16_t>(width_),
-                 static_cast<uint16_t>(count));
+  store_->send(changed);
+  store_->copyTo(window_, changed);
+  store_->endReads();
+  if (shapeChanged) sendShape();
+  // Out at once: the server works on it while the program goes on, and a compositor (which repaints
+  // only once it has seen the change) gets all the time the program gives it.
+  xcb_flush(c);
 }
 
-void X11Overlay::uploadThroughSocket(const RowRange& rows) {
-  xcb_connection_t* c = connection_->get();
-  const int count = rows.last - rows.first + 1;
-  staging_.resize(static_cast<size_t>(width_) * static_cast<size_t>(count));
-  convertRows(rows, staging_.data());
-  // A request may not be longer than the server takes; big pictures go in bands of rows.
-  const size_t maxBytes = static_cast<size_t>(xcb_get_maximum_request_length(c)) * 4;
-  const size_t rowBytes = static_cast<size_t>(width_) * 4;
-  const int rowsPerRequest = static_cast<int>(std::max<size_t>(1, (maxBytes - 64) / rowBytes));
-  for (int done = 0; done < count; done += rowsPerRequest) {
-    const int band = std::min(rowsPerRequest, count - done);
-    xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap_, gc_, static_cast<uint16_t>(width_),
-                  static_cast<uint16_t>(band), 0, static_cast<int16_t>(rows.first + done), 0, depth_,
-                  static_cast<uint32_t>(rowBytes * static_cast<size_t>(band)),
-                  reinterpret_cast<const uint8_t*>(staging_.data() + static_cast<size_t>(done) * width_));
-  }
+// An ARGB visual takes premultiplied pixels as they are; without one the drawn pixels show opaque.
+void X11Overlay::convertRow(const uint32_t* source, int width, uint32_t* target) const {
+  if (composited_)
+    CopyRow(source, target, width);
+  else
+    OpaqueRow(source, target, width);
 }
 
-void X11Overlay::convertRows(const RowRange& rows, uint32_t* target) const {
-  const bool swap = !connection_->imageLsbFirst();
-  for (int y = rows.first; y <= rows.last; ++y, target += width_) {
-    const auto* source = reinterpret_cast<const uint32_t*>(shown_.constScanLine(y));
-    // An ARGB visual takes premultiplied pixels as they are; without one the drawn pixels show opaque.
-    if (composited_)
-      std::memcpy(target, source, static_cast<size_t>(width_) * 4);
-    else
-      OpaqueRow(source, target, width_, kOpaqueShapeAlpha);
-    if (swap)
-      for (int x = 0; x < width_; ++x) target[x] = __builtin_bswap32(target[x]);
-  }
-}
-
-bool X11Overlay::updateSpans(const RowRange& rows) {
-  const int threshold = composited_ ? kCompositedShapeAlpha : kOpaqueShapeAlpha;
-  bool changed = false;
-  for (int y = rows.first; y <= rows.last; ++y) {
-    RowSpans spans =
-        DrawnSpans(reinterpret_cast<const uint32_t*>(shown_.constScanLine(y)), width_, threshold);
-    if (spans != spans_[static_cast<size_t>(y)]) {
-      spans_[static_cast<size_t>(y)] = std::move(spans);
-      changed = true;
-    }
-  }
-  return changed;
+bool X11Overlay::updateSpans(int y) {
+  DrawnSpans(reinterpret_cast<const uint32_t*>(shown_.constScanLine(y)), width_, scratchSpans_);
+  if (scratchSpans_ == spans_[static_cast<size_t>(y)]) return false;
+  std::swap(scratchSpans_, spans_[static_cast<size_t>(y)]);
+  return true;
 }
 
 // The bounding shape is the drawn pixels. Even with a compositor the shape is set: the clear parts then
@@ -293,28 +232,13 @@ void X11Overlay::setIgnoreClicks(bool ignore) {
   xcb_flush(c);
 }
 
-void X11Overlay::waitForShmRead() {
-  if (!shmFence_) return;
-  XcbReply<xcb_get_input_focus_reply_t> reply{
-      xcb_get_input_focus_reply(connection_->get(), *shmFence_, nullptr)};
-  shmFence_.reset();
-  connection_->noteRoundTrip();
-}
-
 void X11Overlay::close() {
   if (!open_) return;
   open_ = false;
   if (auto router = router_.lock()) router->remove(window_);
   xcb_connection_t* c = connection_->get();
-  // The detach is queued behind any put that still reads the memory; no need to wait for it.
-  if (shmFence_) {
-    xcb_discard_reply(c, shmFence_->sequence);
-    shmFence_.reset();
-  }
-  shm_.reset();
   xcb_destroy_window(c, window_);
-  xcb_free_pixmap(c, pixmap_);
-  xcb_free_gc(c, gc_);
+  store_.reset();
   if (colormap_ != XCB_NONE) xcb_free_colormap(c, colormap_);
   xcb_flush(c);
   handler_ = nullptr;

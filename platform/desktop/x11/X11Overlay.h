@@ -9,26 +9,25 @@
 #include <xcb/xcb.h>
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace desktop {
 
 class X11OverlayRouter;
-class X11ShmSegment;
+class X11OverlayStore;
 
 // An overlay as an override-redirect window above every other window.
 //
-// Its picture lives in a server-side pixmap that is also the window's background: the server repaints
+// Its picture lives in a pixmap on the server that is also the window's background: the server repaints
 // any part of the window that gets exposed (by a move, a resize, a window going away) straight from it,
 // with no Expose round trip through us and no flash of stale pixels, so the window handles no Expose at
-// all. present() compares with the last picture first and only uploads the rows that changed; the shape
-// is only worked out again for those rows.
+// all. present() compares with the last picture first and only sends the rectangle that changed; the
+// shape is only worked out again for its rows.
 //
-// With a compositing manager the window has a 32-bit ARGB visual and the compositor blends it; without
-// one it has the root's visual and its bounding shape is cut to the drawn pixels (alpha at least
-// kOpaqueShapeAlpha), which show opaque. Clicks go where the pixels are: the input shape follows the
-// bounding shape, so a click on a clear pixel reaches the window beneath.
+// The window's bounding shape is cut to the drawn pixels (see kDrawnAlpha). With a compositing manager
+// the window has a 32-bit ARGB visual and the compositor blends the drawn pixels with what lies beneath;
+// without one it has the root's visual and the drawn pixels show opaque. Clicks go where the pixels are:
+// the input shape follows the bounding shape, so a click on a clear pixel reaches the window beneath.
 class X11Overlay : public OverlaySurface {
  public:
   X11Overlay(std::shared_ptr<X11Connection> connection, std::shared_ptr<X11OverlayRouter> router,
@@ -52,14 +51,10 @@ class X11Overlay : public OverlaySurface {
   void handleEvent(const xcb_generic_event_t& event);
 
  private:
-  void createStore(int width, int height);
-  void resizeStore(int width, int height);
-  void upload(const RowRange& rows);
-  void uploadThroughSocket(const RowRange& rows);
-  void convertRows(const RowRange& rows, uint32_t* target) const;
-  bool updateSpans(const RowRange& rows);
+  void resize(int width, int height);
+  void convertRow(const uint32_t* source, int width, uint32_t* target) const;
+  bool updateSpans(int y);  // answers whether the row's part of the shape changed
   void sendShape();
-  void waitForShmRead();
 
   std::shared_ptr<X11Connection> connection_;
   std::weak_ptr<X11OverlayRouter> router_;
@@ -70,14 +65,11 @@ class X11Overlay : public OverlaySurface {
   uint8_t depth_ = 24;
   bool shapeAvailable_ = false;
   xcb_window_t window_ = XCB_NONE;
-  xcb_pixmap_t pixmap_ = XCB_NONE;
-  xcb_gcontext_t gc_ = XCB_NONE;
   xcb_colormap_t colormap_ = XCB_NONE;
-  QImage shown_;                 // what the pixmap holds, as the caller gave it (premultiplied)
+  std::unique_ptr<X11OverlayStore> store_;
+  QImage shown_;                 // the last picture, as the caller gave it (premultiplied)
   std::vector<RowSpans> spans_;  // the drawn pixels of each row of shown_: the bounding shape
-  std::vector<uint32_t> staging_;
-  std::unique_ptr<X11ShmSegment> shm_;
-  std::optional<xcb_get_input_focus_cookie_t> shmFence_;
+  RowSpans scratchSpans_;
   OverlayInputHandler* handler_ = nullptr;
   bool open_ = true;
   bool ignoreClicks_ = false;

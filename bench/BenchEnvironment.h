@@ -1,0 +1,25 @@
+#pragma once
+
+#include "bench/BenchDisplay.h"
+
+namespace desktop {
+class X11Desktop;
+}
+
+namespace bench {
+
+// What every benchmark runs against: the program's X11 desktop with the framework running on it and an
+// application object whose start-up is skipped (the status item, settings and update check are not
+// measured), and the benchmarks' own X client.
+desktop::X11Desktop& Desk();
+BenchDisplay& Display();
+
+// Runs Qt's event loop until the condition holds; False after two seconds without it.
+bool RunUntil(bool (*condition)(void*), void* data);
+
+template <class F>
+bool RunUntil(F&& condition) {
+  return RunUntil([](void* f) { return (*static_cast<F*>(f))(); }, &condition);
+}
+
+}  // namespace bench

@@ -1,0 +1,65 @@
+#include "bench/RatioReporter.h"
+
+#include <cstdio>
+
+namespace bench {
+
+namespace {
+
+struct Goal {
+  const char* measured;
+  const char* baseline;
+  double atMost;
+};
+
+// The goals set for the program's performance.
+constexpr Goal kGoals[] = {
+    {"BM_OverlayRingRedraw", "BM_BaselineMoveWindow", 3},
+    {"BM_OverlayFlush800", "BM_BaselineMoveWindow", 40},
+    {"BM_RingFollow", "BM_BaselineMoveWindow", 4},
+    {"BM_MagnifierGo/800", "BM_BaselineCapture/400", 25},
+    {"BM_JpegExport/800", "BM_CjpegProgressive/800", 1.5},
+};
+
+std::string NameOf(const benchmark::BenchmarkReporter::Run& run) {
+  return run.run_name.args.empty() ? run.run_name.function_name
+                                   : run.run_name.function_name + "/" + run.run_name.args;
+}
+
+}  // namespace
+
+void RatioReporter::ReportRuns(const std::vector<Run>& reports) {
+  benchmark::ConsoleReporter::ReportRuns(reports);
+  for (const Run& run : reports) {
+    if (run.error_occurred) continue;
+    const std::string name = NameOf(run);
+    const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+    if (run.run_type == Run::RT_Aggregate && !median) continue;
+    if (haveMedian_[name] && !median) continue;
+    seconds_[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+    haveMedian_[name] = haveMedian_[name] || median;
+  }
+}
+
+void RatioReporter::Finalize() {
+  benchmark::ConsoleReporter::Finalize();
+  std::printf("\nGoals (ratios of medians in this run):\n");
+  std::printf("  %-24s %-26s %12s %12s %8s %8s\n", "measured", "baseline", "measured us", "baseline us",
+              "ratio", "goal");
+  for (const Goal& goal : kGoals) {
+    const auto measured = seconds_.find(goal.measured);
+    const auto baseline = seconds_.find(goal.baseline);
+    if (measured == seconds_.end() || baseline == seconds_.end() || baseline->second <= 0) {
+      std::printf("  %-24s %-26s %12s %12s %8s %8s\n", goal.measured, goal.baseline, "-", "-", "-",
+                  "not run");
+      continue;
+    }
+    const double ratio = measured->second / baseline->second;
+    std::printf("  %-24s %-26s %12.1f %12.1f %8.2f %5s%-3g %s\n", goal.measured, goal.baseline,
+                measured->second * 1e6, baseline->second * 1e6, ratio, "<= ", goal.atMost,
+                ratio <= goal.atMost ? "met" : "MISSED");
+  }
+  std::fflush(stdout);
+}
+
+}  // namespace bench

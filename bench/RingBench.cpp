@@ -1,0 +1,112 @@
+#include "app/Orbilux.h"
+#include "bench/BenchEnvironment.h"
+#include "overlays/MyCarbonMonitorEventsMBS.h"
+#include "overlays/cZevMouseOverlay.h"
+#include "overlays/mCodeBaseStdOverlays.h"
+#include "platform/desktop/x11/X11Desktop.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <xcb/xtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <sys/resource.h>
+
+namespace bench {
+namespace {
+
+// Where the ring's window stands for a dazuvoz position.
+constexpr int kTipX = 30, kTipY = 28;
+
+// The ring switched on and the mouse monitor listening, as the program has them after its hotkey.
+class RingOn {
+ public:
+  RingOn() {
+    if (!App()->mEvents) {
+      App()->mEvents = framework::New<MyCarbonMonitorEventsMBS>();
+      App()->mEvents->Listen();
+    }
+    if (!App()->pMouseOverlayEnabled) mCodeBaseStd::sMouseDazuvozShow();
+  }
+  ~RingOn() {
+    if (App()->pMouseOverlayEnabled) mCodeBaseStd::sMouseDazuvozShow();
+  }
+  bool ringAt(int x, int y) const {
+    return App()->pMouseOverlay->Left() == x - kTipX && App()->pMouseOverlay->Top() == y - kTipY;
+  }
+};
+
+// One pointer movement, as a mouse makes it, from the X server's input to its report handled by the
+// program and the ring on the screen at the new place.
+void BM_RingFollow(benchmark::State& state) {
+  RingOn ring;
+  int step = 0;
+  for (auto _ : state) {
+    ++step;
+    const int x = 300 + (step * 37) % 500, y = 200 + (step * 23) % 400;
+    Display().fakeMotion(x, y);
+    if (!RunUntil([&] { return ring.ringAt(x, y); })) {
+      state.SkipWithError("the ring did not follow the pointer");
+      break;
+    }
+    Desk().sync();
+  }
+}
+BENCHMARK(BM_RingFollow)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+double CpuSeconds(int who) {
+  rusage usage{};
+  getrusage(who, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The program's processor time for 10,000 movements of a fast mouse (1000 reports a second) with the
+// ring on. The movements come from a thread of their own, whose time is taken out.
+void BM_RingFollowCpu(benchmark::State& state) {
+  RingOn ring;
+  constexpr int kMovements = 10000;
+  for (auto _ : state) {
+    std::atomic<bool> done{false};
+    double senderSeconds = 0;
+    const double before = CpuSeconds(RUSAGE_SELF);
+    std::thread sender([&] {
+      xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+      const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+      auto next = std::chrono::steady_clock::now();
+      for (int i = 0; i < kMovements; ++i) {
+        next += std::chrono::milliseconds(1);
+        std::this_thread::sleep_until(next);
+        xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root,
+                            static_cast<int16_t>(200 + i % 600), static_cast<int16_t>(150 + (i * 7) % 400),
+                            XCB_NONE);
+        xcb_flush(c);
+      }
+      xcb_disconnect(c);
+      senderSeconds = CpuSeconds(RUSAGE_THREAD);
+      done = true;
+    });
+    const int lastX = 200 + (kMovements - 1) % 600, lastY = 150 + ((kMovements - 1) * 7) % 400;
+    QTimer wake;
+    wake.start(50);
+    QEventLoop loop;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!(done && ring.ringAt(lastX, lastY)) && std::chrono::steady_clock::now() < deadline)
+      loop.processEvents(QEventLoop::WaitForMoreEvents);
+    sender.join();
+    const double programSeconds = CpuSeconds(RUSAGE_SELF) - before - senderSeconds;
+    state.counters["cpu_ms_per_10k"] = programSeconds * 1000;
+    state.counters["cpu_share"] = programSeconds / (kMovements / 1000.0);
+    if (!ring.ringAt(lastX, lastY)) state.SkipWithError("the ring did not reach the last position");
+  }
+}
+BENCHMARK(BM_RingFollowCpu)->Iterations(1)->Repetitions(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace bench
