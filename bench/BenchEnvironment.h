@@ -14,6 +14,14 @@ namespace bench {
 desktop::X11Desktop& Desk();
 BenchDisplay& Display();
 
+// Where the pointer is at a step of its path: moving as a mouse reporting a thousand times a second
+// does, a pixel at a time, diagonally across a 300 x 200 area again and again. The baseline window and
+// the ring follow the same path, so that the server repaints as much for both.
+struct Place {
+  int x, y;
+};
+inline Place PointerPath(int step) { return {200 + step % 300, 150 + step % 200}; }
+
 // Runs Qt's event loop until the condition holds; False after two seconds without it.
 bool RunUntil(bool (*condition)(void*), void* data);
 

@@ -26,8 +26,8 @@ void BM_BaselineMoveWindow(benchmark::State& state) {
   int step = 0;
   for (auto _ : state) {
     ++step;
-    const uint32_t place[] = {static_cast<uint32_t>(100 + step % 300),
-                              static_cast<uint32_t>(100 + step % 200)};
+    const Place at = PointerPath(step);
+    const uint32_t place[] = {static_cast<uint32_t>(at.x), static_cast<uint32_t>(at.y)};
     xcb_configure_window(c, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
     Display().sync();
   }
@@ -44,7 +44,8 @@ void BM_OverlayRingRedraw(benchmark::State& state) {
   int step = 0;
   for (auto _ : state) {
     ++step;
-    ring->Init(200 + step % 300, 200 + step % 200, 100, 100, nullptr);
+    const Place at = PointerPath(step);
+    ring->Init(at.x, at.y, 100, 100, nullptr);
     ring->Moveable = true;
     ring->IgnoreClicks(false);
     for (int pass = 0; pass < 2; ++pass) {

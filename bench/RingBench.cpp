@@ -49,7 +49,7 @@ void BM_RingFollow(benchmark::State& state) {
   int step = 0;
   for (auto _ : state) {
     ++step;
-    const int x = 300 + (step * 37) % 500, y = 200 + (step * 23) % 400;
+    const auto [x, y] = PointerPath(step);
     Display().fakeMotion(x, y);
     if (!RunUntil([&] { return ring.ringAt(x, y); })) {
       state.SkipWithError("the ring did not follow the pointer");
@@ -92,7 +92,7 @@ void BM_RingFollowCpu(benchmark::State& state) {
       senderSeconds = CpuSeconds(RUSAGE_THREAD);
       done = true;
     });
-    const int lastX = 200 + (kMovements - 1) % 600, lastY = 150 + ((kMovements - 1) * 7) % 400;
+    const auto [lastX, lastY] = PointerPath(kMovements - 1);
     QTimer wake;
     wake.start(50);
     QEventLoop loop;

@@ -45,6 +45,23 @@ TEST_F(X11CaptureTest, GivesTheScreensPixelsAndTransparentBlackOffIt) {
   EXPECT_EQ(desk->capture({620, 460, 40, 40}).pixel(39, 39), 0u);
 }
 
+// The magnifier takes its picture away, then captures what lies beneath it, with no turn of the event
+// loop in between: the capture must see the screen as the overlays were last presented.
+TEST_F(X11CaptureTest, SeesTheOverlaysAsLastPresented) {
+  auto overlay = desk->createOverlay({40, 260, 20, 20});
+  overlay->show();
+  QImage picture(20, 20, QImage::Format_ARGB32_Premultiplied);
+  picture.fill(QColor(255, 255, 0));
+  overlay->present(picture);
+  EXPECT_EQ(desk->capture({40, 260, 20, 20}).pixel(5, 5), 0xffffff00u);
+
+  picture.fill(Qt::transparent);
+  overlay->present(picture);
+  const QImage beneath = desk->capture({40, 260, 20, 20});
+  EXPECT_EQ(beneath, Expected({40, 260, 20, 20}));
+  EXPECT_EQ(beneath.pixel(5, 5), 0xff0000ffu);  // the root
+}
+
 TEST_F(X11CaptureTest, AnEmptyRectangleGivesAnEmptyPicture) {
   EXPECT_TRUE(desk->capture({10, 10, 0, 5}).isNull());
   EXPECT_TRUE(desk->capture({10, 10, -4, 5}).isNull());

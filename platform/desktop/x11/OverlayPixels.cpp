@@ -207,7 +207,8 @@ void OpaqueRow(const uint32_t* source, uint32_t* target, int width, int alphaThr
       continue;
     }
     if (threshold == 1 ? AllClear(source + x) : MaxAlpha(source + x) < threshold) {
-      std::memset(target + x, 0, sizeof(uint32_t) * kBlock);
+      static constexpr uint32_t kZeros[kBlock] = {};
+      StreamBlock(kZeros, target + x);
       continue;
     }
     for (int i = x; i < x + kBlock; ++i) {

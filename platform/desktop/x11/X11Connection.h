@@ -59,6 +59,7 @@ class X11Connection {
   void noteRoundTrip() const {
     if (serviceHook_) serviceHook_();
   }
+  bool serviced() const { return static_cast<bool>(serviceHook_); }
   // Requests that should go out soon but may wait for more to join them in one write.
   void flushSoon() const {
     if (serviceHook_)

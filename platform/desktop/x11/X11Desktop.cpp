@@ -42,13 +42,19 @@ X11Desktop::~X11Desktop() {
   connection_->setServiceHook(nullptr);
 }
 
+// Also the end of the program's handling of an event: what it presented goes up now.
 void X11Desktop::drainEvents() {
+  overlays_->commitAll();
   xcb_flush(connection_->get());
-  if (pump_->drain()) drainSoon();
+  const bool more = pump_->drain();
+  overlays_->commitAll();
+  xcb_flush(connection_->get());
+  if (more) drainSoon();
   if (xcb_connection_has_error(connection_->get())) notifier_->setEnabled(false);
 }
 
 void X11Desktop::sync() {
+  overlays_->commitAll();
   xcb_connection_t* c = connection_->get();
   XcbReply<xcb_get_input_focus_reply_t> reply{xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)};
   connection_->noteRoundTrip();
@@ -106,7 +112,11 @@ void X11Desktop::setStatusMenu(const std::vector<StatusMenuEntry>& entries) { st
 
 void X11Desktop::setStatusItemListener(StatusItemListener* listener) { status_->setListener(listener); }
 
-QImage X11Desktop::capture(const ScreenRect& rect) { return capture_->capture(rect); }
+// The overlays' waiting pictures go up first: the capture must see the screen as the program left it.
+QImage X11Desktop::capture(const ScreenRect& rect) {
+  overlays_->commitAll();
+  return capture_->capture(rect);
+}
 
 QImage X11Desktop::defaultDockIcon() {
   QImage icon(":/orbilux/icon.png");

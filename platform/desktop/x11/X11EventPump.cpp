@@ -20,7 +20,10 @@ X11EventPump::X11EventPump(std::shared_ptr<X11Connection> connection, X11Overlay
 bool X11EventPump::drain() {
   xcb_connection_t* c = connection_->get();
   for (int round = 0; round < kRounds; ++round) {
-    while (XcbReply<xcb_generic_event_t> event{xcb_poll_for_event(c)}) dispatch(*event);
+    // The first round reads the socket; the later ones take what the pointer query's wait queued (what
+    // arrives after it wakes the socket notifier again).
+    auto next = [&] { return round == 0 ? xcb_poll_for_event(c) : xcb_poll_for_queued_event(c); };
+    while (XcbReply<xcb_generic_event_t> event{next()}) dispatch(*event);
     if (!pointer_.reportBatch()) return false;
   }
   return true;

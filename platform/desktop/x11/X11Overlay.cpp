@@ -13,6 +13,8 @@ namespace desktop {
 
 namespace {
 
+constexpr int kWideChange = 128;
+
 constexpr uint16_t kButtonsMask = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3;
 
 // X windows are at least one pixel wide and at most 32767 (the coordinates are 16-bit).
@@ -129,8 +131,12 @@ void X11Overlay::setGeometry(const ScreenRect& rect) {
   if (!open_) return;
   const int width = WindowExtent(rect.width);
   const int height = WindowExtent(rect.height);
-  if (width != width_ || height != height_) resize(width, height);
-  // One request moves and resizes, and keeps the overlay above windows raised since it was shown.
+  if (width != width_ || height != height_) {
+    commit();  // a picture of the old size goes up as it was given
+    resize(width, height);
+  }
+  // One request moves and resizes, and keeps the overlay above windows raised since it was shown. It
+  // goes out at once: the server moves the window while the program draws.
   const uint32_t values[] = {WindowPosition(rect.left), WindowPosition(rect.top),
                              static_cast<uint32_t>(width), static_cast<uint32_t>(height),
                              XCB_STACK_MODE_ABOVE};
@@ -141,8 +147,10 @@ void X11Overlay::setGeometry(const ScreenRect& rect) {
   xcb_flush(connection_->get());
 }
 
+// Shown once: the program shows its overlay again at every placing, and each placing keeps it on top.
 void X11Overlay::show() {
-  if (!open_) return;
+  if (!open_ || mapped_) return;
+  mapped_ = true;
   xcb_connection_t* c = connection_->get();
   const uint32_t above = XCB_STACK_MODE_ABOVE;
   xcb_configure_window(c, window_, XCB_CONFIG_WINDOW_STACK_MODE, &above);
@@ -152,6 +160,25 @@ void X11Overlay::show() {
 
 void X11Overlay::present(const QImage& picture) {
   if (!open_) return;
+  // A compositor only repaints once it has seen a change, and the program gives it time before it
+  // captures the screen: with one, each picture goes out at once.
+  if (composited_ || !connection_->serviced()) {
+    put(picture);
+    return;
+  }
+  const bool first = pending_.isNull();
+  pending_ = picture;
+  if (first) connection_->flushSoon();
+}
+
+void X11Overlay::commit() {
+  if (pending_.isNull()) return;
+  const QImage picture = std::move(pending_);
+  pending_ = QImage();
+  put(picture);
+}
+
+void X11Overlay::put(const QImage& picture) {
   const QImage fitted = Fitted(picture, width_, height_);
   const ShapeRect changed = ChangedRect(shown_, fitted);
   if (changed.empty()) return;
@@ -162,8 +189,11 @@ void X11Overlay::present(const QImage& picture) {
   for (int y = changed.y; y < changed.y + changed.height; ++y) {
     uint32_t* kept = reinterpret_cast<uint32_t*>(shown_.scanLine(y)) + changed.x;
     const uint32_t* given = reinterpret_cast<const uint32_t*>(fitted.constScanLine(y)) + changed.x;
-    // A ring drawn over itself changes its edges' alpha, not which pixels are drawn.
-    const bool outlineMayChange = shapeAvailable_ && DrawnChanged(kept, given, changed.width);
+    // A ring drawn over itself changes its edges' alpha, not which pixels are drawn. For a narrow change,
+    // looking for a pixel that turns clear or drawn is cheaper than finding the row's runs again; across
+    // a wide one the runs are found faster (whole blocks at once).
+    const bool outlineMayChange =
+        shapeAvailable_ && (changed.width >= kWideChange || DrawnChanged(kept, given, changed.width));
     std::memcpy(kept, given, bytes);
     convertRow(kept, changed.width, store_->row(y) + changed.x);
     if (outlineMayChange) shapeChanged |= updateSpans(y);
@@ -174,8 +204,6 @@ void X11Overlay::present(const QImage& picture) {
   store_->copyTo(window_, changed);
   store_->endReads();
   if (shapeChanged) sendShape();
-  // Out at once: the server works on it while the program goes on, and a compositor (which repaints
-  // only once it has seen the change) gets all the time the program gives it.
   xcb_flush(c);
 }
 
@@ -235,6 +263,7 @@ void X11Overlay::setIgnoreClicks(bool ignore) {
 void X11Overlay::close() {
   if (!open_) return;
   open_ = false;
+  pending_ = QImage();
   if (auto router = router_.lock()) router->remove(window_);
   xcb_connection_t* c = connection_->get();
   xcb_destroy_window(c, window_);

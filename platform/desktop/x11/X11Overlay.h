@@ -21,8 +21,14 @@ class X11OverlayStore;
 // Its picture lives in a pixmap on the server that is also the window's background: the server repaints
 // any part of the window that gets exposed (by a move, a resize, a window going away) straight from it,
 // with no Expose round trip through us and no flash of stale pixels, so the window handles no Expose at
-// all. present() compares with the last picture first and only sends the rectangle that changed; the
+// all. A picture is compared with the last one first and only the rectangle that changed is sent; the
 // shape is only worked out again for its rows.
+//
+// Without a compositor, the pictures presented while the program handles one event go up together when
+// it is done (commit(), from the desktop's service at the end of the event, before a capture and before
+// a sync), as toolkits coalesce their painting: the ring is drawn twice over and flushed after each pass
+// on every pointer movement, and only the last picture matters. The server shows each request's result
+// at once and in order, so a capture on the same connection sees every picture presented before it.
 //
 // The window's bounding shape is cut to the drawn pixels (see kDrawnAlpha). With a compositing manager
 // the window has a 32-bit ARGB visual and the compositor blends the drawn pixels with what lies beneath;
@@ -45,12 +51,15 @@ class X11Overlay : public OverlaySurface {
   void close() override;
   bool isOpen() const override { return open_; }
 
+  // Puts the last presented picture on the screen, if one waits.
+  void commit();
   xcb_window_t window() const { return window_; }
   bool composited() const { return composited_; }
   // A pointer event of this overlay's window, from the desktop's event loop.
   void handleEvent(const xcb_generic_event_t& event);
 
  private:
+  void put(const QImage& picture);
   void resize(int width, int height);
   void convertRow(const uint32_t* source, int width, uint32_t* target) const;
   bool updateSpans(int y);  // answers whether the row's part of the shape changed
@@ -67,11 +76,13 @@ class X11Overlay : public OverlaySurface {
   xcb_window_t window_ = XCB_NONE;
   xcb_colormap_t colormap_ = XCB_NONE;
   std::unique_ptr<X11OverlayStore> store_;
-  QImage shown_;                 // the last picture, as the caller gave it (premultiplied)
+  QImage pending_;               // presented, not yet put up
+  QImage shown_;                 // the last picture put up, as the caller gave it (premultiplied)
   std::vector<RowSpans> spans_;  // the drawn pixels of each row of shown_: the bounding shape
   RowSpans scratchSpans_;
   OverlayInputHandler* handler_ = nullptr;
   bool open_ = true;
+  bool mapped_ = false;
   bool ignoreClicks_ = false;
 };
 

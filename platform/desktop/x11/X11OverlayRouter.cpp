@@ -22,4 +22,8 @@ bool X11OverlayRouter::deliver(const xcb_generic_event_t& event) {
   return true;
 }
 
+void X11OverlayRouter::commitAll() {
+  for (const auto& [window, overlay] : overlays_) overlay->commit();
+}
+
 }  // namespace desktop

@@ -16,6 +16,8 @@ class X11OverlayRouter {
   void remove(xcb_window_t window) { overlays_.erase(window); }
   // Hands a pointer event to its overlay; answers whether the event was an overlay's.
   bool deliver(const xcb_generic_event_t& event);
+  // Puts up every overlay's waiting picture.
+  void commitAll();
 
  private:
   std::unordered_map<xcb_window_t, X11Overlay*> overlays_;

@@ -84,9 +84,9 @@ bool X11PointerMonitor::handleEvent(const xcb_generic_event_t& event) {
 bool X11PointerMonitor::reportBatch() {
   if (batch_.empty()) return false;
   xcb_connection_t* c = connection_->get();
+  // The desktop's event pump takes up what this wait queues, right after the reports.
   XcbReply<xcb_query_pointer_reply_t> pointer{
       xcb_query_pointer_reply(c, xcb_query_pointer(c, connection_->root()), nullptr)};
-  connection_->noteRoundTrip();
   const std::vector<PointerBatch::Report> reports = batch_.take();
   if (!pointer || !listener_) return true;
   const int x = pointer->root_x;

@@ -25,7 +25,7 @@ class X11PointerMonitor {
   // Takes the raw events and pointer mapping changes; answers whether the event was one of those.
   bool handleEvent(const xcb_generic_event_t& event);
   // Reports what the batch since the last call did; answers whether there was anything (and so a round
-  // trip to the server, which may have queued more events).
+  // trip to the server, which may have queued more events: the caller drains them).
   bool reportBatch();
 
  private:
