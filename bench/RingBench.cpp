@@ -83,11 +83,14 @@ void BM_RingFollowCpu(benchmark::State& state) {
       for (int i = 0; i < kMovements; ++i) {
         next += std::chrono::milliseconds(1);
         std::this_thread::sleep_until(next);
-        xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root,
-                            static_cast<int16_t>(200 + i % 600), static_cast<int16_t>(150 + (i * 7) % 400),
-                            XCB_NONE);
+        const Place at = PointerPath(i);
+        xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, static_cast<int16_t>(at.x),
+                            static_cast<int16_t>(at.y), XCB_NONE);
         xcb_flush(c);
       }
+      // Waits until the server has handled the last movement: a client's last requests can be lost when
+      // it disconnects right after sending them.
+      free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
       xcb_disconnect(c);
       senderSeconds = CpuSeconds(RUSAGE_THREAD);
       done = true;

@@ -50,13 +50,18 @@ class X11Connection {
     return xcb_get_setup(connection_)->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
   }
 
-  // The desktop's way back to the connection once the current work is done: it drains the events and
-  // flushes the requests. Without one (the desktop gone) requests are flushed at once.
+  // The desktop's way back to the connection once the current work is done: it puts up what overlays
+  // presented, flushes the requests and drains the events. Without one (the desktop gone) requests are
+  // flushed at once.
   void setServiceHook(std::function<void()> hook) { serviceHook_ = std::move(hook); }
-  // While xcb waits for a reply it reads every event that arrives before it into its own queue; the
-  // socket notifier then has nothing left to fire for. Whoever waits for a reply calls this so that the
-  // desktop drains those queued events soon after.
+  // While xcb waits for a reply, and even while it writes, it reads every event that has arrived into
+  // its own queue; the socket notifier then has nothing left to fire for. So whoever waits for a reply
+  // or flushes asks the desktop to come back soon and drain.
   void noteRoundTrip() const {
+    if (serviceHook_) serviceHook_();
+  }
+  void flush() const {
+    xcb_flush(connection_);
     if (serviceHook_) serviceHook_();
   }
   bool serviced() const { return static_cast<bool>(serviceHook_); }

@@ -32,7 +32,9 @@ X11Desktop::X11Desktop()
   const uint32_t rootEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
   xcb_change_window_attributes(connection_->get(), connection_->root(), XCB_CW_EVENT_MASK, &rootEvents);
   xcb_flush(connection_->get());
-  connection_->setServiceHook([this] { drainSoon(); });
+  connection_->setServiceHook([this] {
+    if (!draining_) drainSoon();
+  });
   notifier_ = new QSocketNotifier(connection_->fd(), QSocketNotifier::Read, this);
   connect(notifier_, &QSocketNotifier::activated, this, [this] { drainEvents(); });
 }
@@ -42,15 +44,23 @@ X11Desktop::~X11Desktop() {
   connection_->setServiceHook(nullptr);
 }
 
-// Also the end of the program's handling of an event: what it presented goes up now.
+// Passes of "put up the overlays' pictures, flush, handle the events" until one finds nothing to handle:
+// that pass's flush came before its look at the socket and the queue, so no event can be left stranded
+// in xcb's queue. It is also the end of the program's handling of an event: what it presented goes up.
+// A flood of input gets a few passes, then the rest of the program its turn.
 void X11Desktop::drainEvents() {
-  overlays_->commitAll();
-  xcb_flush(connection_->get());
-  const bool more = pump_->drain();
-  overlays_->commitAll();
-  xcb_flush(connection_->get());
-  if (more) drainSoon();
-  if (xcb_connection_has_error(connection_->get())) notifier_->setEnabled(false);
+  constexpr int kPasses = 4;
+  xcb_connection_t* c = connection_->get();
+  draining_ = true;
+  bool handled = true;
+  for (int pass = 0; handled && pass < kPasses; ++pass) {
+    overlays_->commitAll();
+    xcb_flush(c);
+    handled = pump_->drain();
+  }
+  draining_ = false;
+  if (handled) drainSoon();
+  if (xcb_connection_has_error(c)) notifier_->setEnabled(false);
 }
 
 void X11Desktop::sync() {

@@ -55,6 +55,7 @@ class X11Desktop : public QObject, public Desktop {
   std::unique_ptr<X11EventPump> pump_;
   QSocketNotifier* notifier_ = nullptr;
   bool drainPending_ = false;
+  bool draining_ = false;
 };
 
 }  // namespace desktop

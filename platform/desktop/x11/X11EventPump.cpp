@@ -6,27 +6,18 @@
 
 namespace desktop {
 
-namespace {
-// Rounds of "drain, then report the pointer" before handing control back to the event loop: enough to
-// take up what the reports' own round trips queued, few enough that a flood of input cannot starve the
-// rest of the program.
-constexpr int kRounds = 4;
-}  // namespace
-
 X11EventPump::X11EventPump(std::shared_ptr<X11Connection> connection, X11OverlayRouter& overlays,
                            X11PointerMonitor& pointer, X11Hotkeys& hotkeys)
     : connection_(std::move(connection)), overlays_(overlays), pointer_(pointer), hotkeys_(hotkeys) {}
 
 bool X11EventPump::drain() {
   xcb_connection_t* c = connection_->get();
-  for (int round = 0; round < kRounds; ++round) {
-    // The first round reads the socket; the later ones take what the pointer query's wait queued (what
-    // arrives after it wakes the socket notifier again).
-    auto next = [&] { return round == 0 ? xcb_poll_for_event(c) : xcb_poll_for_queued_event(c); };
-    while (XcbReply<xcb_generic_event_t> event{next()}) dispatch(*event);
-    if (!pointer_.reportBatch()) return false;
+  bool handled = false;
+  while (XcbReply<xcb_generic_event_t> event{xcb_poll_for_event(c)}) {
+    dispatch(*event);
+    handled = true;
   }
-  return true;
+  return pointer_.reportBatch() || handled;
 }
 
 void X11EventPump::dispatch(const xcb_generic_event_t& event) {

@@ -17,8 +17,9 @@ class X11EventPump {
   X11EventPump(std::shared_ptr<X11Connection> connection, X11OverlayRouter& overlays,
                X11PointerMonitor& pointer, X11Hotkeys& hotkeys);
 
-  // Handles what the connection has, then the pointer batch it made; answers True when work may be
-  // left (the reports made round trips that queued more), so the caller should come back soon.
+  // Handles every event the connection has, then reports the pointer batch they made; answers whether
+  // there was anything (the program may then have sent requests whose writing, or a reply's wait,
+  // queued more events: the caller comes back until a pass finds nothing).
   bool drain();
 
  private:

@@ -20,7 +20,7 @@ X11Hotkeys::X11Hotkeys(std::shared_ptr<X11Connection> connection) : connection_(
 
 X11Hotkeys::~X11Hotkeys() {
   for (const Grab& g : grabs_) ungrab(g);
-  xcb_flush(connection_->get());
+  connection_->flush();
 }
 
 void X11Hotkeys::prepareKeyboard() {
@@ -123,7 +123,7 @@ bool X11Hotkeys::grab(Grab& g) {
   if (refused) {
     // Ungrabbing a combination that another client holds leaves its grab alone: only our own go.
     ungrab(g);
-    xcb_flush(c);
+    connection_->flush();
   }
   return !refused;
 }

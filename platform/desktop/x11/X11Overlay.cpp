@@ -96,7 +96,7 @@ X11Overlay::X11Overlay(std::shared_ptr<X11Connection> connection, std::shared_pt
   // Nothing is drawn yet, so nothing of the window shows and no click is taken.
   if (shapeAvailable_) sendShape();
   router->add(window_, this);
-  xcb_flush(c);
+  connection_->flush();
 }
 
 X11Overlay::~X11Overlay() { close(); }
@@ -144,7 +144,7 @@ void X11Overlay::setGeometry(const ScreenRect& rect) {
                        XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
                            XCB_CONFIG_WINDOW_HEIGHT | XCB_CONFIG_WINDOW_STACK_MODE,
                        values);
-  xcb_flush(connection_->get());
+  connection_->flush();
 }
 
 // Shown once: the program shows its overlay again at every placing, and each placing keeps it on top.
@@ -155,7 +155,7 @@ void X11Overlay::show() {
   const uint32_t above = XCB_STACK_MODE_ABOVE;
   xcb_configure_window(c, window_, XCB_CONFIG_WINDOW_STACK_MODE, &above);
   xcb_map_window(c, window_);
-  xcb_flush(c);
+  connection_->flush();
 }
 
 void X11Overlay::present(const QImage& picture) {
@@ -199,12 +199,11 @@ void X11Overlay::put(const QImage& picture) {
     if (outlineMayChange) shapeChanged |= updateSpans(y);
   }
   // Pixels before shape: a part that the new shape uncovers is painted from the updated background.
-  xcb_connection_t* c = connection_->get();
   store_->send(changed);
   store_->copyTo(window_, changed);
   store_->endReads();
   if (shapeChanged) sendShape();
-  xcb_flush(c);
+  connection_->flush();
 }
 
 // An ARGB visual takes premultiplied pixels as they are; without one the drawn pixels show opaque.
@@ -257,7 +256,7 @@ void X11Overlay::setIgnoreClicks(bool ignore) {
                          0, nullptr);
   else
     xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, window_, 0, 0, XCB_NONE);
-  xcb_flush(c);
+  connection_->flush();
 }
 
 void X11Overlay::close() {
@@ -269,7 +268,7 @@ void X11Overlay::close() {
   xcb_destroy_window(c, window_);
   store_.reset();
   if (colormap_ != XCB_NONE) xcb_free_colormap(c, colormap_);
-  xcb_flush(c);
+  connection_->flush();
   handler_ = nullptr;
 }
 

@@ -65,7 +65,7 @@ X11OverlayStore::~X11OverlayStore() {
   xcb_free_pixmap(c, pixmap_);
   xcb_free_gc(c, gc_);
   shm_.reset();
-  xcb_flush(c);
+  connection_->flush();
 }
 
 void X11OverlayStore::beginWrite() {

@@ -37,7 +37,7 @@ std::unique_ptr<X11ShmSegment> X11ShmSegment::create(std::shared_ptr<X11Connecti
 
 X11ShmSegment::~X11ShmSegment() {
   xcb_shm_detach(connection_->get(), segment_);
-  xcb_flush(connection_->get());
+  connection_->flush();
   shmdt(data_);
 }
 
