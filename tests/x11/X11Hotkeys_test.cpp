@@ -100,6 +100,8 @@ TEST_F(X11HotkeysTest, OneCombinationServesOneHotkey) {
   Combo({kShiftL, kControlL}, kS);
   Combo({kShiftL, kControlL}, kP);
   EXPECT_EQ(IdsAfter(2), (std::vector<int>{2, 4}));
+  // A symbol that no key of this keyboard produces cannot be had.
+  EXPECT_FALSE(desk->registerHotkey(5, {0x110fffd, desktop::kShift}));
 }
 
 }  // namespace

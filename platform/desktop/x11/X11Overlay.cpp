@@ -13,6 +13,8 @@ namespace desktop {
 
 namespace {
 
+// From this many changed columns on, a row's runs are found again rather than its pixels checked for
+// turning clear or drawn (see put()).
 constexpr int kWideChange = 128;
 
 constexpr uint16_t kButtonsMask = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3;
@@ -166,13 +168,14 @@ void X11Overlay::present(const QImage& picture) {
     put(picture);
     return;
   }
-  const bool first = pending_.isNull();
   pending_ = picture;
-  if (first) connection_->flushSoon();
+  if (!hasPending_) connection_->flushSoon();
+  hasPending_ = true;
 }
 
 void X11Overlay::commit() {
-  if (pending_.isNull()) return;
+  if (!hasPending_) return;
+  hasPending_ = false;
   const QImage picture = std::move(pending_);
   pending_ = QImage();
   put(picture);
@@ -262,6 +265,7 @@ void X11Overlay::setIgnoreClicks(bool ignore) {
 void X11Overlay::close() {
   if (!open_) return;
   open_ = false;
+  hasPending_ = false;
   pending_ = QImage();
   if (auto router = router_.lock()) router->remove(window_);
   xcb_connection_t* c = connection_->get();

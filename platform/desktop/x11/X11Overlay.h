@@ -76,7 +76,8 @@ class X11Overlay : public OverlaySurface {
   xcb_window_t window_ = XCB_NONE;
   xcb_colormap_t colormap_ = XCB_NONE;
   std::unique_ptr<X11OverlayStore> store_;
-  QImage pending_;               // presented, not yet put up
+  QImage pending_;  // presented, not yet put up
+  bool hasPending_ = false;
   QImage shown_;                 // the last picture put up, as the caller gave it (premultiplied)
   std::vector<RowSpans> spans_;  // the drawn pixels of each row of shown_: the bounding shape
   RowSpans scratchSpans_;
