@@ -25,18 +25,23 @@ class Graphics {
   int TextSize() const { return textSize_; }
   void TextSize(int size) { textSize_ = size; }
 
+  // A rectangle that covers the whole picture leaves it the same pixels as FilledPixels.
   void FillRect(int x, int y, int width, int height);
   void FillOval(int x, int y, int width, int height);
   // The source rectangle of a picture scaled into the destination rectangle. A whole-number enlargement
   // copies each source pixel into a block of pixels: exact, no blur.
-  void DrawPicture(const Ref<Picture>& picture, int x, int y, int width, int height, int sourceX,
-                   int sourceY, int sourceWidth, int sourceHeight);
+  void DrawPicture(const Ref<Picture>& picture, int x, int y, int width, int height, int sourceX, int sourceY,
+                   int sourceWidth, int sourceHeight);
   // The text's width in pixels in TextFont at TextSize.
   double StringWidth(const String& text) const;
   // A caution badge (a yellow triangle with "!") whose top-left corner is at (x, y).
   void DrawCautionIcon(int x, int y);
 
   const std::shared_ptr<QImage>& Target() const { return target_; }
+
+  // Pixels of one colour (premultiplied ARGB32), as a whole picture filled with it; the same pixels are
+  // shared by every caller that asks for the same size and colour while they are kept.
+  static QImage FilledPixels(int width, int height, Color colour);
 
  private:
   std::shared_ptr<QImage> target_;

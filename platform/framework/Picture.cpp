@@ -20,8 +20,7 @@ Ref<framework::Graphics> Picture::Graphics() {
 
 Ref<Picture> Picture::Mask(bool create) {
   if (!mask_ && create && Width() > 0 && Height() > 0) {
-    mask_ = New<Picture>(Width(), Height(), 32);
-    mask_->MutablePixels().fill(Qt::black);
+    mask_ = New<Picture>(framework::Graphics::FilledPixels(Width(), Height(), RGB(0, 0, 0)));
   }
   return mask_;
 }
@@ -29,22 +28,18 @@ Ref<Picture> Picture::Mask(bool create) {
 QImage Picture::Composited() const { return ComposedWith(mask_); }
 
 QImage Picture::ComposedWith(const Ref<Picture>& maskPicture) const {
-  QImage out = image_->convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  if (!maskPicture) return out;
-  const QImage& mask = maskPicture->Pixels();
+  return Composed(*image_, maskPicture ? maskPicture->Pixels() : QImage());
+}
+
+QImage Picture::Composed(const QImage& pixels, const QImage& mask) {
+  QImage out = pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  if (mask.isNull() || mask.depth() != 32) return out;
   const int rows = std::min(out.height(), mask.height());
   const int columns = std::min(out.width(), mask.width());
   for (int y = 0; y < rows; ++y) {
     auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
     const auto* maskRow = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
-    for (int x = 0; x < columns; ++x) {
-      const int show = 255 - qGray(maskRow[x]);
-      if (show == 255) continue;
-      const QRgb p = row[x];
-      // Scale the premultiplied pixel by how much the mask shows of it.
-      row[x] =
-          qRgba(qRed(p) * show / 255, qGreen(p) * show / 255, qBlue(p) * show / 255, qAlpha(p) * show / 255);
-    }
+    for (int x = 0; x < columns; ++x) row[x] = SeenThroughMask(row[x], maskRow[x]);
   }
   return out;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/desktop/Desktop.h"
 #include "platform/framework/Fonts.h"
+#include "platform/framework/Picture.h"
 #include "platform/kit/ShapeCache.h"
 
 #include <QImage>
@@ -10,7 +11,10 @@
 #include <QPainterPathStroker>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <numbers>
 #include <optional>
 
@@ -35,6 +39,51 @@ QColor ToQColor(const CGContextMBS::RGBA& c) {
 }
 
 QRectF ToQRect(const CGRectMBS& r) { return QRectF(r.Left(), r.Top(), r.Width(), r.Height()).normalized(); }
+
+// Each component of a premultiplied pixel times a / 255, rounded the way Qt's raster engine rounds it.
+inline QRgb ByteMul(QRgb x, uint a) {
+  uint t = (x & 0xff00ffu) * a;
+  t = ((t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8) & 0xff00ffu;
+  uint u = ((x >> 8) & 0xff00ffu) * a;
+  u = (u + ((u >> 8) & 0xff00ffu) + 0x800080u) & 0xff00ff00u;
+  return u | t;
+}
+
+// A premultiplied pixel laid over another with the source-over rule, bit for bit as Qt's painter lays an
+// image: pixels laid here and pixels the painter draws can be mixed freely on one picture.
+inline void LayOver(QRgb& under, QRgb over) {
+  if (over >= 0xff000000u) {
+    under = over;
+  } else if (over != 0) {
+    under = over + ByteMul(under, 255 - qAlpha(over));
+  }
+}
+
+// Pixels [from, to) of a row laid over another row through a row of the mask. A masked picture is
+// mostly wholly shown or wholly hidden, so pixels go eight at a time, read two to a word, where the eight
+// are alike: hidden ones are passed over and shown opaque ones copied; the rest take the rule one by one.
+void LayMasked(QRgb* under, const QRgb* over, const QRgb* shade, int from, int to) {
+  constexpr uint64_t kShown = 0xff000000'ff000000u;  // two pixels of a mask that shows them, or opaque
+  constexpr uint64_t kHidden = ~uint64_t{0};
+  const auto pair = [](const QRgb* p) {
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  };
+  int x = from;
+  for (; to - x >= 8; x += 8) {
+    const uint64_t m0 = pair(shade + x), m1 = pair(shade + x + 2), m2 = pair(shade + x + 4),
+                   m3 = pair(shade + x + 6);
+    if ((m0 & m1 & m2 & m3) == kHidden) continue;
+    if (((m0 ^ kShown) | (m1 ^ kShown) | (m2 ^ kShown) | (m3 ^ kShown)) == 0 &&
+        (pair(over + x) & pair(over + x + 2) & pair(over + x + 4) & pair(over + x + 6) & kShown) == kShown) {
+      std::memcpy(under + x, over + x, 8 * sizeof(QRgb));
+      continue;
+    }
+    for (int i = x; i < x + 8; ++i) LayOver(under[i], framework::Picture::SeenThroughMask(over[i], shade[i]));
+  }
+  for (; x < to; ++x) LayOver(under[x], framework::Picture::SeenThroughMask(over[x], shade[x]));
+}
 
 }  // namespace
 
@@ -94,6 +143,57 @@ struct CGContextMBS::Impl {
 
   QPointF toDevice(double x, double y) const { return g.ctm.map(QPointF(x, y)); }
 
+  // The picture's pixels for writing directly, with no painter writing into them at the same time.
+  QRgb* row(uchar* bits, int y) const { return reinterpret_cast<QRgb*>(bits + y * picture.bytesPerLine()); }
+  uchar* writablePixels() {
+    endPaint();
+    dirty = true;
+    return picture.bits();
+  }
+
+  // A rendered shape laid over the picture by its runs.
+  void layTile(const ShapeCache::Tile& tile) {
+    if (!picture.rect().contains(QRect(tile.at, tile.pixels.size()))) {
+      QPainter* p = paint();
+      p->setTransform(QTransform());
+      p->drawImage(tile.at, tile.pixels);
+      return;
+    }
+    uchar* const bits = writablePixels();
+    for (const ShapeCache::Run& run : tile.runs) {
+      const auto* from = reinterpret_cast<const QRgb*>(tile.pixels.constScanLine(run.row));
+      QRgb* const to = row(bits, tile.at.y() + run.row) + tile.at.x();
+      for (int x = run.from; x < run.to; ++x) LayOver(to[x], from[x]);
+    }
+  }
+
+  // The image at its own size with its top-left pixel at (left, top) of the picture, the mask applied
+  // pixel by pixel as it is laid, which spares a masked copy of the whole image. Answers False, drawing
+  // nothing, for pixels in a form this does not read.
+  bool layImage(const CGImageMBS& image, int left, int top) {
+    const QImage& pixels = image.Unmasked();
+    const QImage& mask = image.Mask();
+    if (pixels.format() != QImage::Format_ARGB32_Premultiplied || (!mask.isNull() && mask.depth() != 32))
+      return false;
+    const QRect area = QRect(left, top, pixels.width(), pixels.height()) & picture.rect();
+    if (area.isEmpty()) return true;
+    uchar* const bits = writablePixels();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      const int sy = y - top;
+      const auto* from = reinterpret_cast<const QRgb*>(pixels.constScanLine(sy)) - left;
+      QRgb* const to = row(bits, y);
+      // Pixels beyond the mask's size show whole.
+      int maskedTo = area.left();
+      if (sy < mask.height()) {
+        maskedTo = std::clamp(left + mask.width(), area.left(), area.right() + 1);
+        const auto* shade = reinterpret_cast<const QRgb*>(mask.constScanLine(sy)) - left;
+        LayMasked(to, from, shade, area.left(), maskedTo);
+      }
+      for (int x = maskedTo; x <= area.right(); ++x) LayOver(to[x], from[x]);
+    }
+    return true;
+  }
+
   // The current path, stroked or filled (non-zero winding), through the shape cache.
   void drawPath(bool stroke) {
     if (path.isEmpty() || picture.isNull()) return;
@@ -132,13 +232,8 @@ struct CGContextMBS::Impl {
       key.insert(key.end(), {double(e.type), e.x, e.y});
     }
 
-    auto lay = [&](const ShapeCache::Tile& tile) {
-      QPainter* p = paint();
-      p->setTransform(QTransform());
-      p->drawImage(tile.at, tile.pixels);
-    };
     if (const ShapeCache::Tile* tile = shapes.find(key)) {
-      lay(*tile);
+      layTile(*tile);
       return;
     }
 
@@ -167,10 +262,10 @@ struct CGContextMBS::Impl {
       }
       return;
     }
-    ShapeCache::Tile tile{area.topLeft(), QImage(area.size(), QImage::Format_ARGB32_Premultiplied)};
-    tile.pixels.fill(Qt::transparent);
+    QImage rendered(area.size(), QImage::Format_ARGB32_Premultiplied);
+    rendered.fill(Qt::transparent);
     {
-      QPainter tp(&tile.pixels);
+      QPainter tp(&rendered);
       tp.setRenderHint(QPainter::Antialiasing);
       tp.setTransform(toPicture * QTransform::fromTranslate(-area.left(), -area.top()));
       if (stroke) {
@@ -179,7 +274,8 @@ struct CGContextMBS::Impl {
         tp.fillPath(shape, colour);
       }
     }
-    lay(tile);
+    ShapeCache::Tile tile = ShapeCache::MakeTile(area.topLeft(), std::move(rendered));
+    layTile(tile);
     shapes.insert(std::move(key), std::move(tile));
   }
 
@@ -399,16 +495,26 @@ void CGContextMBS::SetRGBStrokeColor(float red, float green, float blue, float a
 void CGContextMBS::DrawPicture(const framework::Ref<CGImageMBS>& image,
                                const framework::Ref<CGRectMBS>& rect) {
   const CGRectMBS& r = *rect;
-  const QImage& pixels = image->Pixels();
+  const CGImageMBS& source = *image;
   d_->record("DrawPicture", {r.Left(), r.Top(), r.Width(), r.Height()});
-  if (pixels.isNull()) return;
+  if (source.Unmasked().isNull() || d_->picture.isNull()) return;
+  const QRectF target = ToQRect(r);
+  // At its own size on whole pixels (the way pictures are drawn into overlays), the image is laid
+  // directly; anything else is the painter's.
+  if (d_->g.ctm.isIdentity() && target.width() == source.Width() && target.height() == source.Height()) {
+    // The rectangle's top edge in y-up space is the image's first row.
+    const double left = target.left();
+    const double top = d_->picture.height() - target.bottom();
+    if (std::abs(left) < 1e9 && std::abs(top) < 1e9 && left == std::floor(left) && top == std::floor(top) &&
+        d_->layImage(source, static_cast<int>(left), static_cast<int>(top)))
+      return;
+  }
   if (QPainter* p = d_->paint()) {
-    const QRectF target = ToQRect(r);
     p->setTransform(d_->userToPicture());
     // The image's first row belongs at the top of the rectangle, which is its high edge in y-up space.
     p->translate(0, target.top() + target.bottom());
     p->scale(1, -1);
-    p->drawImage(target, pixels);
+    p->drawImage(target, source.Pixels());
   }
 }
 

@@ -10,7 +10,8 @@ framework::Ref<CGPointMBS> CGMakePointMBS(float x, float y) { return framework::
 
 framework::Ref<CGImageMBS> CGCreateImageMBS(const framework::Ref<framework::Picture>& picture,
                                             const framework::Ref<framework::Picture>& mask) {
-  return framework::New<CGImageMBS>(picture->ComposedWith(mask));
+  return framework::New<CGImageMBS>(picture->Pixels().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                                    mask ? mask->Pixels() : QImage());
 }
 
 }  // namespace kit

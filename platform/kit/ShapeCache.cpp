@@ -1,8 +1,26 @@
 #include "platform/kit/ShapeCache.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kit {
+
+ShapeCache::Tile ShapeCache::MakeTile(QPoint at, QImage pixels) {
+  Tile tile{at, std::move(pixels), {}};
+  const QImage& image = tile.pixels;
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    const auto* const end = row + image.width();
+    for (const QRgb* p = row; p != end;) {
+      p = std::find_if(p, end, [](QRgb v) { return v != 0; });
+      if (p == end) break;
+      const QRgb* const runEnd = std::find(p, end, QRgb{0});
+      tile.runs.push_back({y, static_cast<int>(p - row), static_cast<int>(runEnd - row)});
+      p = runEnd;
+    }
+  }
+  return tile;
+}
 
 const ShapeCache::Tile* ShapeCache::find(const std::vector<double>& key) {
   for (Entry& entry : entries_) {
