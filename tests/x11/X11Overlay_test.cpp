@@ -103,9 +103,9 @@ TEST_F(X11OverlayTest, ShowsExactlyTheDrawnPixelsWithTheRootAroundThem) {
   overlay->show();
   // Shown but not yet presented: nothing of it is on the screen.
   user.sync();
-  EXPECT_EQ(FirstMismatch(user.screenshot(200, 150, 100, 100),
-                          QImage(100, 100, QImage::Format_ARGB32_Premultiplied), kRootColour),
-            QPoint(-1, -1));
+  QImage nothing(100, 100, QImage::Format_ARGB32_Premultiplied);
+  nothing.fill(Qt::transparent);
+  EXPECT_EQ(FirstMismatch(user.screenshot(200, 150, 100, 100), nothing, kRootColour), QPoint(-1, -1));
   overlay->present(Ring());
   ASSERT_TRUE(RingShownAt(200, 150))
       << "first mismatch at " << FirstMismatch(user.screenshot(200, 150, 100, 100), Ring(), kRootColour).x();
