@@ -2,6 +2,7 @@
 #include "app/mCodeBaseGlv.h"
 #include "bench/BenchEnvironment.h"
 #include "overlays/MagnifyOverlay.h"
+#include "platform/kit/DelayMBS.h"
 #include "platform/desktop/x11/X11Desktop.h"
 #include "platform/framework/FolderItem.h"
 #include "platform/framework/Picture.h"
@@ -55,13 +56,15 @@ class MagnifierOn {
 
 // One Go (the rim alone, the capture, the two-times magnification, the disc mask, the drawing and the
 // flush) until the server has it on the screen. The tenth of a second it waits for the screen is left
-// out (see InstantDelay.cpp).
+// out: it is no work of the program's.
 void BM_MagnifierGo(benchmark::State& state) {
   MagnifierOn magnifier(static_cast<int>(state.range(0)));
+  const kit::WaitFunction realWait = kit::ReplaceWait([](double) {});
   for (auto _ : state) {
     (*magnifier).Go(kLeft, kTop);
     Desk().sync();
   }
+  kit::ReplaceWait(realWait);
 }
 BENCHMARK(BM_MagnifierGo)->Arg(200)->Arg(400)->Arg(800)->UseRealTime()->Unit(benchmark::kMicrosecond);
 

@@ -6,4 +6,9 @@ namespace kit {
 // during the wait. Zero, a negative or a non-number time returns at once.
 void DelayMBS(double seconds);
 
+// Measurements of work that contains a wait replace the wait (nullptr puts the real one back); answers
+// the wait it replaces.
+using WaitFunction = void (*)(double seconds);
+WaitFunction ReplaceWait(WaitFunction wait);
+
 }  // namespace kit
