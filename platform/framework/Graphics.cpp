@@ -19,9 +19,11 @@ namespace {
 QColor ToQColor(Color c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
 // Whole-picture fills come out the same every time for the same size and colours, and the magnifier
-// makes the same mask at every capture: a black picture filled white, then given a black disc. The last
-// few such outcomes are kept and handed out instead of being painted again. Pictures share pixels
-// copy-on-write, so a picture given kept pixels draws on a copy of its own when it draws again.
+// makes the same pictures at every capture: a new white picture, and a black mask filled white, then
+// given a black disc. The last few such outcomes are kept and handed out instead of being painted again.
+// Pictures share pixels copy-on-write, so a picture given kept pixels draws on a copy of its own when it
+// draws again. Small pictures cost little to paint again and are not kept, so that a run of them cannot
+// push the large ones out.
 //
 // A disc is kept only when it was filled on kept pixels, which are told by their cache key: Qt gives
 // pixels a new key as soon as anyone can write to them, so a ground that still has the key of a kept
@@ -47,6 +49,7 @@ class KeptFills {
   }
 
   void keep(const Key& key, const QImage& pixels) {
+    if (qsizetype{pixels.width()} * pixels.height() < kSmallest) return;
     if (entries_.size() == kMaxEntries) entries_.erase(entries_.begin());
     entries_.push_back({key, pixels});
   }
@@ -57,8 +60,9 @@ class KeptFills {
   }
 
  private:
-  // A mask's black and white grounds and its disc.
-  static constexpr size_t kMaxEntries = 3;
+  // A magnifier's white and black pictures and its disc, and one more.
+  static constexpr size_t kMaxEntries = 4;
+  static constexpr qsizetype kSmallest = 128 * 128;
   struct Entry {
     Key key;
     QImage pixels;
@@ -87,6 +91,10 @@ void EnlargeInBlocks(const QImage& source, int sourceX, int sourceY, QImage& tar
   const auto [left, right] = span(x, width, target.width(), sourceX, source.width());
   const auto [top, bottom] = span(y, height, target.height(), sourceY, source.height());
   if (left >= right || top >= bottom) return;
+  // Pixels shared with another picture would be copied before the first write; when every one of them
+  // is about to be overwritten, new ones do.
+  if (!target.isDetached() && left == 0 && top == 0 && right == target.width() && bottom == target.height())
+    target = QImage(target.size(), target.format());
   uchar* const bits = target.bits();
   const qsizetype stride = target.bytesPerLine();
   const auto rowOf = [&](int ty) { return reinterpret_cast<QRgb*>(bits + ty * stride); };

@@ -5,9 +5,8 @@
 namespace framework {
 
 Picture::Picture(int width, int height, int depth)
-    : image_(std::make_shared<QImage>(width, height, QImage::Format_ARGB32_Premultiplied)), depth_(depth) {
-  image_->fill(Qt::white);
-}
+    : image_(std::make_shared<QImage>(framework::Graphics::FilledPixels(width, height, RGB(255, 255, 255)))),
+      depth_(depth) {}
 
 Picture::Picture(const QImage& pixels)
     : image_(std::make_shared<QImage>(pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied))),

@@ -151,19 +151,29 @@ struct CGContextMBS::Impl {
     return picture.bits();
   }
 
-  // A rendered shape laid over the picture by its runs.
+  // A rendered shape laid over the picture by its runs. A tile is kept for one picture size and was
+  // rendered within the picture, so its runs lie on it; any that would not are cut to it all the same.
   void layTile(const ShapeCache::Tile& tile) {
-    if (!picture.rect().contains(QRect(tile.at, tile.pixels.size()))) {
-      QPainter* p = paint();
-      p->setTransform(QTransform());
-      p->drawImage(tile.at, tile.pixels);
-      return;
-    }
+    if (tile.runs.empty() || picture.isNull()) return;
     uchar* const bits = writablePixels();
+    const bool inside = picture.rect().contains(tile.box);
+    const QRgb* from = tile.pixels.data();
     for (const ShapeCache::Run& run : tile.runs) {
-      const auto* from = reinterpret_cast<const QRgb*>(tile.pixels.constScanLine(run.row));
-      QRgb* const to = row(bits, tile.at.y() + run.row) + tile.at.x();
-      for (int x = run.from; x < run.to; ++x) LayOver(to[x], from[x]);
+      const QRgb* const next = from + (run.to - run.from);
+      const int y = tile.box.top() + run.row;
+      int left = tile.box.left() + run.from, right = tile.box.left() + run.to;
+      if (!inside) {
+        if (y < 0 || y >= picture.height()) {
+          from = next;
+          continue;
+        }
+        from += std::max(0, -left);
+        left = std::max(0, left);
+        right = std::min(right, picture.width());
+      }
+      QRgb* const to = row(bits, y);
+      for (int x = left; x < right; ++x) LayOver(to[x], *from++);
+      from = next;
     }
   }
 
@@ -274,7 +284,7 @@ struct CGContextMBS::Impl {
         tp.fillPath(shape, colour);
       }
     }
-    ShapeCache::Tile tile = ShapeCache::MakeTile(area.topLeft(), std::move(rendered));
+    ShapeCache::Tile tile = ShapeCache::MakeTile(area.topLeft(), rendered);
     layTile(tile);
     shapes.insert(std::move(key), std::move(tile));
   }

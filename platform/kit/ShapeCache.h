@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 
 #include <cstddef>
 #include <cstdint>
@@ -11,29 +12,31 @@ namespace kit {
 
 // Rendered shapes kept for reuse. An overlay that follows the pointer draws the same few anti-aliased
 // shapes over and over, only the window moving; rasterising a stroked curve costs far more than laying
-// an already rendered tile over the picture. A tile holds the shape alone on a transparent ground, in
-// premultiplied ARGB32, and is laid over the picture at its place with the usual source-over rule, which
-// gives the same pixels as drawing the shape there. Only the tile's drawn runs are laid: a ring's clear
-// inside, most of its tile, costs nothing.
+// an already rendered tile over the picture. A tile holds the shape's drawn pixels, rendered alone on a
+// transparent ground, in premultiplied ARGB32, and is laid over the picture at its place with the usual
+// source-over rule, which gives the same pixels as drawing the shape there. Only the runs of pixels that
+// are not clear are kept, one after the other: a ring's clear inside, most of its box, costs neither
+// memory nor time, and the pixels that are laid are read in one stream.
 //
 // The key is every number that decides the tile's pixels; the least recently used tiles go first once
 // the tiles together pass the byte budget or their number passes kMaxTiles, which keeps a look-up short.
 class ShapeCache {
  public:
-  // A stretch of a tile's row, [from, to), whose pixels are not clear.
+  // A stretch [from, to) of pixels of a row of the rendered box, none of them clear.
   struct Run {
     int row = 0;
     int from = 0;
     int to = 0;
   };
   struct Tile {
-    QPoint at;
-    QImage pixels;
-    std::vector<Run> runs;
+    QRect box;                 // where the shape was rendered, on the picture
+    std::vector<Run> runs;     // row by row, left to right
+    std::vector<QRgb> pixels;  // the runs' pixels, one run after the other
+    size_t bytes() const { return runs.size() * sizeof(Run) + pixels.size() * sizeof(QRgb); }
   };
 
-  // The tile for rendered pixels (premultiplied ARGB32) placed at a point, with its runs.
-  static Tile MakeTile(QPoint at, QImage pixels);
+  // The tile of a shape rendered alone (premultiplied ARGB32) whose top-left pixel lies at a point.
+  static Tile MakeTile(QPoint at, const QImage& rendered);
 
   static constexpr size_t kMaxTiles = 16;
 
@@ -43,7 +46,7 @@ class ShapeCache {
   const Tile* find(const std::vector<double>& key);
   // Keeps the tile unless it alone is over the budget.
   void insert(std::vector<double> key, Tile tile);
-  // Whether a tile of that many pixels may be kept at all.
+  // Whether a shape rendered over that many pixels may be kept at all.
   bool fits(qsizetype pixels) const { return static_cast<size_t>(pixels) * 4 <= budget_; }
 
  private:

@@ -1,0 +1,154 @@
+// Images drawn into a context at their own size are laid pixel by pixel with the mask applied on the
+// way; the outcome must be exactly what Qt's painter makes of the masked image, so that these pixels and
+// the painter's can be mixed on one picture.
+#include "platform/framework/Picture.h"
+#include "platform/kit/CGContextMBS.h"
+#include "platform/kit/CGFunctions.h"
+#include "tests/support/QtTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <random>
+
+namespace {
+
+using kit::CGContextMBS;
+using kit::CGMakeRectMBS;
+
+// Valid premultiplied pixels: opaque ones, clear ones and translucent ones, in runs as pictures have them.
+QImage Pixels(int width, int height, std::mt19937& random) {
+  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < width;) {
+      const int run = 1 + static_cast<int>(random() % 20);
+      const unsigned kind = random() % 4;
+      for (int i = 0; i < run && x < width; ++i, ++x) {
+        const unsigned alpha = kind == 0 ? 0 : kind == 3 ? random() % 256 : 255;
+        row[x] = qRgba(random() % (alpha + 1), random() % (alpha + 1), random() % (alpha + 1), alpha);
+      }
+    }
+  }
+  return image;
+}
+
+// A mask in runs of black, white, greys and other colours.
+QImage Mask(int width, int height, std::mt19937& random) {
+  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < width;) {
+      const int run = 1 + static_cast<int>(random() % 24);
+      const unsigned kind = random() % 4;
+      for (int i = 0; i < run && x < width; ++i, ++x) {
+        const unsigned grey = random() % 256;
+        row[x] = kind == 0   ? qRgb(0, 0, 0)
+                 : kind == 1 ? qRgb(255, 255, 255)
+                 : kind == 2 ? qRgb(grey, grey, grey)
+                             : qRgb(random() % 256, random() % 256, random() % 256);
+      }
+    }
+  }
+  return image;
+}
+
+framework::Ref<framework::Picture> AsPicture(const QImage& pixels) {
+  return framework::New<framework::Picture>(pixels);
+}
+
+TEST(ImageLayingTest, MaskedImagesAtTheirOwnSizeMatchQtsPainter) {
+  testing_support::EnsureQtApp();
+  struct Case {
+    const char* what;
+    int left, bottom;           // the rectangle's origin in the context's y-up space
+    int maskWidth, maskHeight;  // 0: no mask
+  };
+  const Case cases[] = {
+      {"inside, a mask of the same size", 7, 5, 61, 37},
+      {"cut by the left and bottom edges", -13, -9, 61, 37},
+      {"cut by the right and top edges", 40, 30, 61, 37},
+      {"a smaller mask: the rest shows whole", 3, 4, 29, 20},
+      {"a larger mask", 3, 4, 90, 70},
+      {"no mask", 10, 10, 0, 0},
+      {"wholly off the picture", 200, 10, 61, 37},
+  };
+  std::mt19937 random(12345);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QImage ground = Pixels(80, 60, random);
+    const QImage over = Pixels(61, 37, random);
+    const QImage mask = c.maskWidth ? Mask(c.maskWidth, c.maskHeight, random) : QImage();
+
+    CGContextMBS context(80, 60);
+    // Laid on a clear picture, a picture is its own pixels.
+    context.DrawPicture(kit::CGCreateImageMBS(AsPicture(ground), nullptr), CGMakeRectMBS(0, 0, 80, 60));
+    ASSERT_EQ(context.Picture(), ground);
+    context.DrawPicture(kit::CGCreateImageMBS(AsPicture(over), mask.isNull() ? nullptr : AsPicture(mask)),
+                        CGMakeRectMBS(c.left, c.bottom, 61, 37));
+
+    QImage expected = ground;
+    QPainter painter(&expected);
+    painter.drawImage(c.left, 60 - c.bottom - 37, framework::Picture::Composed(over, mask));
+    painter.end();
+    EXPECT_EQ(context.Picture(), expected);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A translucent anti-aliased shape: a triangle with a triangular hole, filled.
+void Shape(CGContextMBS& context) {
+  context.SetRGBFillColor(0.2f, 0.6f, 0.9f, 0.7f);
+  context.BeginPath();
+  context.MoveToPoint(5.5f, 3);
+  context.AddLineToPoint(74, 10.25f);
+  context.AddLineToPoint(30.75f, 57);
+  context.ClosePath();
+  context.MoveToPoint(20, 12);
+  context.AddLineToPoint(36.5f, 40);
+  context.AddLineToPoint(50, 14.5f);
+  context.ClosePath();
+  context.FillPath();
+}
+
+// The same shape painted by Qt straight onto pixels of an 80 x 60 picture (rows run downwards).
+void PaintShape(QImage& pixels) {
+  QPainterPath path;
+  path.moveTo(5.5, 60 - 3);
+  path.lineTo(74, 60 - 10.25);
+  path.lineTo(30.75, 60 - 57);
+  path.closeSubpath();
+  path.moveTo(20, 60 - 12);
+  path.lineTo(36.5, 60 - 40);
+  path.lineTo(50, 60 - 14.5);
+  path.closeSubpath();
+  QPainter painter(&pixels);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.fillPath(path, QColor::fromRgbF(0.2f, 0.6f, 0.9f, 0.7f));
+}
+
+// A shape is rendered once into a tile and laid from it afterwards; laid over other pixels, the first
+// time and again, it must be exactly what Qt's painter draws there.
+TEST(ImageLayingTest, ShapesLaidFromTheirTilesMatchQtsPainter) {
+  testing_support::EnsureQtApp();
+  std::mt19937 random(777);
+  CGContextMBS context(80, 60);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "rendered" : "laid from the kept tile");
+    const QImage ground = Pixels(80, 60, random);
+    context.Reset(80, 60);
+    context.DrawPicture(kit::CGCreateImageMBS(AsPicture(ground), nullptr), CGMakeRectMBS(0, 0, 80, 60));
+    Shape(context);
+    QImage expected = ground;
+    PaintShape(expected);
+    EXPECT_EQ(context.Picture(), expected);
+  }
+}
+
+}  // namespace
