@@ -59,12 +59,10 @@ inline void LayOver(QRgb& under, QRgb over) {
   }
 }
 
-// Pixels [from, to) of a row laid over another row through a row of the mask. A masked picture is
-// mostly wholly shown or wholly hidden, so pixels go eight at a time, read two to a word, where the eight
-// are alike: hidden ones are passed over and shown opaque ones copied; the rest take the rule one by one.
-void LayMasked(QRgb* under, const QRgb* over, const QRgb* shade, int from, int to) {
-  constexpr uint64_t kShown = 0xff000000'ff000000u;  // two pixels of a mask that shows them, or opaque
-  constexpr uint64_t kHidden = ~uint64_t{0};
+// Pixels [from, to) of a row laid over another row, eight at a time where the eight are opaque, which
+// is a plain copy; pixels are read two to a word to tell.
+void LayShown(QRgb* under, const QRgb* over, int from, int to) {
+  constexpr uint64_t kOpaque = 0xff000000'ff000000u;
   const auto pair = [](const QRgb* p) {
     uint64_t v;
     std::memcpy(&v, p, sizeof v);
@@ -72,18 +70,49 @@ void LayMasked(QRgb* under, const QRgb* over, const QRgb* shade, int from, int t
   };
   int x = from;
   for (; to - x >= 8; x += 8) {
-    const uint64_t m0 = pair(shade + x), m1 = pair(shade + x + 2), m2 = pair(shade + x + 4),
-                   m3 = pair(shade + x + 6);
-    if ((m0 & m1 & m2 & m3) == kHidden) continue;
-    if (((m0 ^ kShown) | (m1 ^ kShown) | (m2 ^ kShown) | (m3 ^ kShown)) == 0 &&
-        (pair(over + x) & pair(over + x + 2) & pair(over + x + 4) & pair(over + x + 6) & kShown) == kShown) {
+    if ((pair(over + x) & pair(over + x + 2) & pair(over + x + 4) & pair(over + x + 6) & kOpaque) ==
+        kOpaque) {
       std::memcpy(under + x, over + x, 8 * sizeof(QRgb));
-      continue;
+    } else {
+      for (int i = x; i < x + 8; ++i) LayOver(under[i], over[i]);
     }
-    for (int i = x; i < x + 8; ++i) LayOver(under[i], framework::Picture::SeenThroughMask(over[i], shade[i]));
   }
-  for (; x < to; ++x) LayOver(under[x], framework::Picture::SeenThroughMask(over[x], shade[x]));
+  for (; x < to; ++x) LayOver(under[x], over[x]);
 }
+
+// A mask's rows cut into runs that show their pixels wholly (black), hide them wholly (white) or
+// neither. A masked picture is mostly wholly shown or hidden, so laying it by runs reads only the few
+// mask pixels in between.
+struct MaskRuns {
+  enum Kind : uint8_t { kHidden, kShown, kMixed };
+  struct Run {
+    int from = 0;
+    int to = 0;
+    Kind kind = kMixed;
+  };
+  qint64 key = 0;                 // the mask's cache key: Qt changes it whenever the pixels may change
+  std::vector<Run> runs;          // row after row
+  std::vector<size_t> rowStarts;  // where each row's runs begin, and one past the last row's
+
+  void read(const QImage& mask) {
+    key = mask.cacheKey();
+    runs.clear();
+    rowStarts.clear();
+    for (int y = 0; y < mask.height(); ++y) {
+      rowStarts.push_back(runs.size());
+      const auto* row = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+      for (int x = 0; x < mask.width(); ++x) {
+        const Kind kind = row[x] == 0xff000000u ? kShown : row[x] == 0xffffffffu ? kHidden : kMixed;
+        if (runs.size() > rowStarts.back() && runs.back().kind == kind) {
+          runs.back().to = x + 1;
+        } else {
+          runs.push_back({x, x + 1, kind});
+        }
+      }
+    }
+    rowStarts.push_back(runs.size());
+  }
+};
 
 }  // namespace
 
@@ -100,6 +129,8 @@ struct CGContextMBS::Impl {
   desktop::OverlaySurface* surface = nullptr;
   bool dirty = true;
   ShapeCache shapes;
+  // The last mask an image was drawn through: the magnifier draws through the same one every time.
+  MaskRuns maskRuns;
   std::shared_ptr<Recording> recording;
 
   void record(const char* name, std::initializer_list<double> args, const std::string& text = {}) {
@@ -178,8 +209,8 @@ struct CGContextMBS::Impl {
   }
 
   // The image at its own size with its top-left pixel at (left, top) of the picture, the mask applied
-  // pixel by pixel as it is laid, which spares a masked copy of the whole image. Answers False, drawing
-  // nothing, for pixels in a form this does not read.
+  // as it is laid, which spares a masked copy of the whole image. Answers False, drawing nothing, for
+  // pixels in a form this does not read.
   bool layImage(const CGImageMBS& image, int left, int top) {
     const QImage& pixels = image.Unmasked();
     const QImage& mask = image.Mask();
@@ -187,19 +218,32 @@ struct CGContextMBS::Impl {
       return false;
     const QRect area = QRect(left, top, pixels.width(), pixels.height()) & picture.rect();
     if (area.isEmpty()) return true;
+    if (!mask.isNull() && mask.cacheKey() != maskRuns.key) maskRuns.read(mask);
     uchar* const bits = writablePixels();
+    const int right = area.right() + 1;
     for (int y = area.top(); y <= area.bottom(); ++y) {
+      // Indexed by the picture's x, like the row they are laid on.
       const int sy = y - top;
       const auto* from = reinterpret_cast<const QRgb*>(pixels.constScanLine(sy)) - left;
       QRgb* const to = row(bits, y);
       // Pixels beyond the mask's size show whole.
       int maskedTo = area.left();
       if (sy < mask.height()) {
-        maskedTo = std::clamp(left + mask.width(), area.left(), area.right() + 1);
+        maskedTo = std::clamp(left + mask.width(), area.left(), right);
         const auto* shade = reinterpret_cast<const QRgb*>(mask.constScanLine(sy)) - left;
-        LayMasked(to, from, shade, area.left(), maskedTo);
+        for (size_t i = maskRuns.rowStarts[sy]; i < maskRuns.rowStarts[sy + 1]; ++i) {
+          const MaskRuns::Run& run = maskRuns.runs[i];
+          const int a = std::max(left + run.from, area.left()), b = std::min(left + run.to, maskedTo);
+          if (a >= b || run.kind == MaskRuns::kHidden) continue;
+          if (run.kind == MaskRuns::kShown) {
+            LayShown(to, from, a, b);
+          } else {
+            for (int x = a; x < b; ++x)
+              LayOver(to[x], framework::Picture::SeenThroughMask(from[x], shade[x]));
+          }
+        }
       }
-      for (int x = maskedTo; x <= area.right(); ++x) LayOver(to[x], from[x]);
+      LayShown(to, from, maskedTo, right);
     }
     return true;
   }

@@ -77,25 +77,36 @@ TEST(ImageLayingTest, MaskedImagesAtTheirOwnSizeMatchQtsPainter) {
       {"wholly off the picture", 200, 10, 61, 37},
   };
   std::mt19937 random(12345);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+  // One context throughout: what it remembers of one mask must not show through another.
+  CGContextMBS context(80, 60);
+  const auto check = [&](const QImage& over, const framework::Ref<framework::Picture>& mask, int left,
+                         int bottom) {
     const QImage ground = Pixels(80, 60, random);
-    const QImage over = Pixels(61, 37, random);
-    const QImage mask = c.maskWidth ? Mask(c.maskWidth, c.maskHeight, random) : QImage();
-
-    CGContextMBS context(80, 60);
+    context.Reset(80, 60);
     // Laid on a clear picture, a picture is its own pixels.
     context.DrawPicture(kit::CGCreateImageMBS(AsPicture(ground), nullptr), CGMakeRectMBS(0, 0, 80, 60));
     ASSERT_EQ(context.Picture(), ground);
-    context.DrawPicture(kit::CGCreateImageMBS(AsPicture(over), mask.isNull() ? nullptr : AsPicture(mask)),
-                        CGMakeRectMBS(c.left, c.bottom, 61, 37));
+    context.DrawPicture(kit::CGCreateImageMBS(AsPicture(over), mask), CGMakeRectMBS(left, bottom, 61, 37));
 
     QImage expected = ground;
     QPainter painter(&expected);
-    painter.drawImage(c.left, 60 - c.bottom - 37, framework::Picture::Composed(over, mask));
+    painter.drawImage(left, 60 - bottom - 37,
+                      framework::Picture::Composed(over, mask ? mask->Pixels() : QImage()));
     painter.end();
     EXPECT_EQ(context.Picture(), expected);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    check(Pixels(61, 37, random), c.maskWidth ? AsPicture(Mask(c.maskWidth, c.maskHeight, random)) : nullptr,
+          c.left, c.bottom);
   }
+
+  SCOPED_TRACE("a mask drawn on between two drawings through it");
+  const framework::Ref<framework::Picture> mask = AsPicture(Mask(61, 37, random));
+  const QImage over = Pixels(61, 37, random);
+  check(over, mask, 5, 5);
+  QPainter(&mask->MutablePixels()).fillRect(10, 10, 30, 15, Qt::black);
+  check(over, mask, 5, 5);
 }
 
 }  // namespace
