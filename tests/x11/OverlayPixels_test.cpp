@@ -150,5 +150,93 @@ TEST(OpaqueRow, PremultipliedColoursComeBackExactly) {
   }
 }
 
+TEST(ChangedSpan, FromTheFirstToTheLastDifferingPixel) {
+  struct Case {
+    std::vector<int> changed;  // positions of a 70-pixel row that differ
+    PixelSpan expected;
+  } cases[] = {
+      {{}, {0, 0}},         {{0}, {0, 1}},      {{69}, {69, 70}},         {{5, 40}, {5, 41}},
+      {{15, 16}, {15, 17}}, {{0, 69}, {0, 70}}, {{31, 32, 33}, {31, 34}},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint32_t> a(70, 0xff102030), b = a;
+    for (int x : c.changed) b[static_cast<size_t>(x)] ^= 1;
+    EXPECT_EQ(ChangedSpan(a.data(), b.data(), 70), c.expected) << c.changed.size();
+  }
+}
+
+// Putting up a changed part of a row in one pass must give what the separate steps give: the copy, the
+// converted drawn pixels (clear ones left as the target had them), and the row's runs as DrawnSpans finds
+// them in the whole new row, with the pixels drawn before and after as their common part.
+TEST(OpaqueRow, OnePassOverAChangedPartAgreesWithTheSeparateSteps) {
+  uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 16;
+  };
+  // Rows of runs: clear, opaque, and half-covered pixels, so that blocks of every kind occur.
+  auto randomRow = [&](int width) {
+    std::vector<uint32_t> row;
+    while (static_cast<int>(row.size()) < width) {
+      const uint32_t kind = next() % 3;
+      const uint32_t pixel = kind == 0 ? 0u : kind == 1 ? 0xff000000u | next() : 0x80402010u;
+      for (uint32_t n = 1 + next() % 40; n > 0 && static_cast<int>(row.size()) < width; --n)
+        row.push_back(pixel);
+    }
+    return row;
+  };
+  for (int round = 0; round < 300; ++round) {
+    const int width = 1 + static_cast<int>(next() % 200);
+    const std::vector<uint32_t> before = randomRow(width);
+    std::vector<uint32_t> after = round % 5 == 0 ? before : randomRow(width);
+    if (round % 7 == 0)  // a change inside the row only, with equal ends
+      for (int x = 0; x < width / 3; ++x) after[static_cast<size_t>(x)] = before[static_cast<size_t>(x)];
+    const PixelSpan changed = ChangedSpan(before.data(), after.data(), width);
+    const int count = changed.end - changed.begin;
+    if (count == 0) {
+      EXPECT_EQ(before, after);
+      continue;
+    }
+    // The target sits one pixel off 16-byte alignment, as a changed part starting anywhere does.
+    std::vector<uint32_t> storage(static_cast<size_t>(width) + 1, 0x12345678u);
+    uint32_t* target = storage.data() + 1;
+    std::vector<uint32_t> kept = before;
+    RowSpans inside;
+    OpaqueRow(after.data() + changed.begin, target + changed.begin, kept.data() + changed.begin, count,
+              ClearPixels::Keep, inside);
+    EXPECT_EQ(kept, after);
+    for (int x = 0; x < width; ++x) {
+      uint32_t expected = 0x12345678u;
+      if (x >= changed.begin && x < changed.end && (after[x] >> 24) >= kDrawnAlpha)
+        OpaqueRow(&after[x], &expected, 1);
+      ASSERT_EQ(target[x], expected) << "round " << round << " x " << x;
+    }
+    for (PixelSpan& span : inside) span = {span.begin + changed.begin, span.end + changed.begin};
+    RowSpans expectedInside = DrawnSpans(after.data() + changed.begin, count);
+    for (PixelSpan& span : expectedInside) span = {span.begin + changed.begin, span.end + changed.begin};
+    EXPECT_EQ(inside, expectedInside);
+    RowSpans spliced;
+    SpliceSpans(DrawnSpans(before.data(), width), changed, inside, spliced);
+    EXPECT_EQ(spliced, DrawnSpans(after.data(), width)) << "round " << round;
+
+    RowSpans both;
+    IntersectSpans(DrawnSpans(before.data(), width), inside, both);
+    std::vector<uint32_t> bothMask(static_cast<size_t>(width), 0);
+    for (int x = changed.begin; x < changed.end; ++x)
+      bothMask[static_cast<size_t>(x)] = (before[x] >> 24) != 0 && (after[x] >> 24) != 0 ? 0xff000000u : 0u;
+    EXPECT_EQ(both, DrawnSpans(bothMask.data(), width)) << "round " << round;
+  }
+}
+
+TEST(SpliceSpans, JoinsRunsThatMeetAtTheEdgesOfTheRange) {
+  RowSpans result;
+  SpliceSpans({{0, 10}, {20, 30}}, {10, 20}, {{10, 20}}, result);
+  EXPECT_EQ(result, (RowSpans{{0, 30}}));
+  SpliceSpans({{0, 30}}, {10, 20}, {}, result);
+  EXPECT_EQ(result, (RowSpans{{0, 10}, {20, 30}}));
+  SpliceSpans({{5, 8}, {25, 28}}, {0, 30}, {{12, 14}}, result);
+  EXPECT_EQ(result, (RowSpans{{12, 14}}));
+}
+
 }  // namespace
 }  // namespace desktop
