@@ -122,40 +122,6 @@ TEST_F(X11OverlayTest, ShowsExactlyTheDrawnPixelsWithTheRootAroundThem) {
   }));
 }
 
-// The magnifier's cycle: a filled disc with a ring, the ring alone, then the disc again with other
-// pixels. Pixels that turn clear are not rewritten and only pixels drawn before and after are copied onto
-// the window; the screen must still show exactly each picture, also when it comes back unchanged.
-TEST_F(X11OverlayTest, ADiscTurningIntoARingAndBackShowsEachPictureExactly) {
-  user.paintRoot(kRootColour);
-  auto overlay = desk->createOverlay({200, 150, 100, 100});
-  overlay->show();
-  auto disc = [](QColor fill) {
-    QImage image = Ring();
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(fill);
-    painter.drawEllipse(QRectF(16, 17, 25, 25));
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Qt::black, 5));
-    painter.drawEllipse(QRectF(13.5, 14.5, 30, 30));
-    return image;
-  };
-  const QImage pictures[] = {disc(QColor(200, 40, 10)),  Ring(),
-                             disc(QColor(10, 120, 240)), Ring(),
-                             disc(QColor(10, 120, 240)), disc(QColor(10, 120, 240, 128))};
-  for (size_t i = 0; i < std::size(pictures); ++i) {
-    overlay->present(pictures[i]);
-    desk->sync();
-    QPoint mismatch;
-    EXPECT_TRUE(PollUntil([&] {
-      mismatch = FirstMismatch(user.screenshot(200, 150, 100, 100), pictures[i], kRootColour);
-      return mismatch == QPoint(-1, -1);
-    })) << "picture "
-        << i << " differs at " << mismatch.x() << "," << mismatch.y();
-  }
-}
-
 TEST_F(X11OverlayTest, ClicksOnClearPixelsReachTheWindowBeneath) {
   user.paintRoot(kRootColour);
   const xcb_window_t beneath = user.createWindow(0, 0, 400, 400, kRootColour);

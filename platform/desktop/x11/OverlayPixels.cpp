@@ -52,12 +52,6 @@ bool AllClear(const uint32_t* p) {
   return Lanes(any, [](uint32_t a, uint32_t b) { return a | b; }) >> 24 == 0;
 }
 
-bool Same(const uint32_t* a, const uint32_t* b) {
-  const Quad differ = (Load(a) ^ Load(b)) | (Load(a + 4) ^ Load(b + 4)) | (Load(a + 8) ^ Load(b + 8)) |
-                      (Load(a + 12) ^ Load(b + 12));
-  return Lanes(differ, [](uint32_t x, uint32_t y) { return x | y; }) == 0;
-}
-
 // Every pixel's alpha is at least 1: no lane compares equal to zero after the shift.
 bool AllDrawn(const uint32_t* p) {
   const Quad zero = {0, 0, 0, 0};
@@ -69,11 +63,9 @@ bool AllDrawn(const uint32_t* p) {
 // The rows go to memory that the X server reads next, in another process: storing them past the cache
 // (streaming stores) spares fetching each line first only for the server to take it away again, which
 // for a whole 800 x 800 picture halves the time of the copy.
-bool Aligned(const uint32_t* target) { return (reinterpret_cast<uintptr_t>(target) & 15) == 0; }
-
 void StreamBlock(const uint32_t* source, uint32_t* target) {
 #if defined(__SSE2__)
-  if (Aligned(target)) {
+  if ((reinterpret_cast<uintptr_t>(target) & 15) == 0) {
     for (int i = 0; i < kBlock; i += 4)
       _mm_stream_si128(reinterpret_cast<__m128i*>(target + i),
                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i)));
@@ -194,18 +186,6 @@ ShapeRect ChangedRect(const QImage& a, const QImage& b) {
   return {left, top, right - left + 1, bottom - top + 1};
 }
 
-PixelSpan ChangedSpan(const uint32_t* a, const uint32_t* b, int width) {
-  // Most rows are the same: one comparison of the whole row.
-  if (width <= 0 || std::memcmp(a, b, static_cast<size_t>(width) * 4) == 0) return {};
-  int begin = 0;
-  while (begin + kBlock <= width && Same(a + begin, b + begin)) begin += kBlock;
-  while (a[begin] == b[begin]) ++begin;
-  int end = width;
-  while (end - kBlock > begin && Same(a + end - kBlock, b + end - kBlock)) end -= kBlock;
-  while (a[end - 1] == b[end - 1]) --end;
-  return {begin, end};
-}
-
 bool DrawnChanged(const uint32_t* before, const uint32_t* after, int count) {
   const Quad zero = {0, 0, 0, 0};
   int i = 0;
@@ -218,111 +198,33 @@ bool DrawnChanged(const uint32_t* before, const uint32_t* after, int count) {
   return false;
 }
 
-namespace {
-
-// OpaqueRow; with drawn given, also the runs of drawn pixels gathered on the way (the blocks the conversion
-// tells apart, all opaque or all clear, are runs or gaps as a whole, so the row need not be looked at
-// again); with copy given, also a plain copy of the source, made while its pixels are at hand.
-void ConvertOpaque(const uint32_t* source, uint32_t* target, int width, uint32_t threshold, ClearPixels clear,
-                   RowSpans* drawn, uint32_t* copy) {
-  const bool zeroClear = clear == ClearPixels::Zero;
-  int runBegin = -1;  // where the run of drawn pixels under way began
-  auto runTo = [&](int x, bool isDrawn) {
-    if (!drawn) return;
-    if (isDrawn && runBegin < 0) {
-      runBegin = x;
-    } else if (!isDrawn && runBegin >= 0) {
-      drawn->push_back({runBegin, x});
-      runBegin = -1;
-    }
-  };
-  auto single = [&](int i) {
-    const uint32_t alpha = source[i] >> 24;
-    runTo(i, alpha >= threshold);
-    if (copy) copy[i] = source[i];
-    if (alpha == 255)
-      target[i] = source[i];
-    else if (alpha >= threshold)
-      target[i] = Unpremultiplied(source[i]);
-    else if (zeroClear)
-      target[i] = 0;
-  };
-  if (drawn) drawn->clear();
-  // The streaming stores want whole 16-byte lines of the target: the pixels up to the first one are done
-  // one by one.
+void OpaqueRow(const uint32_t* source, uint32_t* target, int width, int alphaThreshold) {
+  const uint32_t threshold = static_cast<uint32_t>(std::clamp(alphaThreshold, 1, 255));
   int x = 0;
-  for (; x < width && !Aligned(target + x); ++x) single(x);
   for (; x + kBlock <= width; x += kBlock) {
-    if (copy) std::memcpy(copy + x, source + x, sizeof(uint32_t) * kBlock);
     if (AllOpaque(source + x)) {
-      runTo(x, true);
-      // The target is memory that the X server reads too: a line written again, even with the same
-      // pixels, is taken out of the server's cache and costs both sides far more than comparing it
-      // first. A picture presented again and again (a magnifier over a still screen) is mostly the same.
-      if (!Same(source + x, target + x)) std::memcpy(target + x, source + x, sizeof(uint32_t) * kBlock);
+      StreamBlock(source + x, target + x);
       continue;
     }
     if (threshold == 1 ? AllClear(source + x) : MaxAlpha(source + x) < threshold) {
-      runTo(x, false);
       static constexpr uint32_t kZeros[kBlock] = {};
-      if (zeroClear) StreamBlock(kZeros, target + x);
+      StreamBlock(kZeros, target + x);
       continue;
     }
-    for (int i = x; i < x + kBlock; ++i) single(i);
+    for (int i = x; i < x + kBlock; ++i) {
+      const uint32_t alpha = source[i] >> 24;
+      target[i] = alpha == 255 ? source[i] : alpha < threshold ? 0 : Unpremultiplied(source[i]);
+    }
   }
-  for (; x < width; ++x) single(x);
-  runTo(width, false);
+  for (; x < width; ++x) {
+    const uint32_t alpha = source[x] >> 24;
+    target[x] = alpha == 255 ? source[x] : alpha < threshold ? 0 : Unpremultiplied(source[x]);
+  }
   StreamDone();
-}
-
-uint32_t Threshold(int alphaThreshold) { return static_cast<uint32_t>(std::clamp(alphaThreshold, 1, 255)); }
-
-}  // namespace
-
-void OpaqueRow(const uint32_t* source, uint32_t* target, int width, int alphaThreshold, ClearPixels clear) {
-  ConvertOpaque(source, target, width, Threshold(alphaThreshold), clear, nullptr, nullptr);
-}
-
-void OpaqueRow(const uint32_t* source, uint32_t* target, uint32_t* copy, int width, ClearPixels clear,
-               RowSpans& drawn) {
-  ConvertOpaque(source, target, width, kDrawnAlpha, clear, &drawn, copy);
-}
-
-void SpliceSpans(const RowSpans& row, const PixelSpan& range, const RowSpans& inside, RowSpans& result) {
-  result.clear();
-  // Runs that meet at the range's edges are one run, as DrawnSpans would find them in the whole row.
-  auto add = [&](int begin, int end) {
-    if (begin >= end) return;
-    if (!result.empty() && result.back().end == begin)
-      result.back().end = end;
-    else
-      result.push_back({begin, end});
-  };
-  for (const PixelSpan& span : row)
-    if (span.begin < range.begin) add(span.begin, std::min(span.end, range.begin));
-  for (const PixelSpan& span : inside) add(span.begin, span.end);
-  for (const PixelSpan& span : row)
-    if (span.end > range.end) add(std::max(span.begin, range.end), span.end);
-}
-
-void IntersectSpans(const RowSpans& a, const RowSpans& b, RowSpans& result) {
-  result.clear();
-  size_t i = 0, j = 0;
-  while (i < a.size() && j < b.size()) {
-    const int begin = std::max(a[i].begin, b[j].begin);
-    const int end = std::min(a[i].end, b[j].end);
-    if (begin < end) result.push_back({begin, end});
-    // The run that ends first can meet no later run of the other.
-    if (a[i].end < b[j].end)
-      ++i;
-    else
-      ++j;
-  }
 }
 
 void CopyRow(const uint32_t* source, uint32_t* target, int width) {
   int x = 0;
-  for (; x < width && !Aligned(target + x); ++x) target[x] = source[x];
   for (; x + kBlock <= width; x += kBlock) StreamBlock(source + x, target + x);
   std::memcpy(target + x, source + x, static_cast<size_t>(width - x) * 4);
   StreamDone();

@@ -70,7 +70,6 @@ X11Overlay::X11Overlay(std::shared_ptr<X11Connection> connection, std::shared_pt
   shown_ = QImage(width_, height_, QImage::Format_ARGB32_Premultiplied);
   shown_.fill(0);
   spans_.assign(static_cast<size_t>(height_), {});
-  copySpans_.assign(static_cast<size_t>(height_), {});
 
   if (composited_) {
     colormap_ = xcb_generate_id(c);
@@ -122,7 +121,6 @@ void X11Overlay::resize(int width, int height) {
   width_ = width;
   height_ = height;
   spans_.assign(static_cast<size_t>(height), {});
-  copySpans_.assign(static_cast<size_t>(height), {});
   if (shapeAvailable_) {
     for (int y = 0; y < height; ++y) updateSpans(y);
     sendShape();
@@ -185,73 +183,33 @@ void X11Overlay::commit() {
 
 void X11Overlay::put(const QImage& picture) {
   const QImage fitted = Fitted(picture, width_, height_);
-  // Each row on its own: only the pixels between its first and last change are kept and converted, which
-  // for a round picture leaves out the corners that never change.
-  const bool shaped = !composited_ && shapeAvailable_;
-  ShapeRect bounds;  // around every changed pixel
+  const ShapeRect changed = ChangedRect(shown_, fitted);
+  if (changed.empty()) return;
+  store_->beginWrite();
+  // One pass per row while it is in the cache: keep it, convert it for the server, find its shape.
   bool shapeChanged = false;
-  for (int y = 0; y < height_; ++y) {
-    uint32_t* kept = reinterpret_cast<uint32_t*>(shown_.scanLine(y));
-    const uint32_t* given = reinterpret_cast<const uint32_t*>(fitted.constScanLine(y));
-    const PixelSpan changed = ChangedSpan(kept, given, width_);
-    const int count = changed.end - changed.begin;
-    if (count == 0) continue;
-    if (bounds.empty()) {
-      store_->beginWrite();
-      bounds = {changed.begin, y, count, 1};
-    } else {
-      const int left = std::min(bounds.x, changed.begin);
-      const int right = std::max(bounds.x + bounds.width, changed.end);
-      bounds = {left, bounds.y, right - left, y - bounds.y + 1};
-    }
-    if (shaped) {
-      // Converted straight from the given pixels, finding the changed part's runs on the way; the row's
-      // shape is the old one with that part replaced. Only the pixels drawn both before and after need
-      // copying onto the window: see below.
-      OpaqueRow(given + changed.begin, store_->row(y) + changed.begin, kept + changed.begin, count,
-                ClearPixels::Keep, rangeSpans_);
-      for (PixelSpan& span : rangeSpans_) span = {span.begin + changed.begin, span.end + changed.begin};
-      RowSpans& rowSpans = spans_[static_cast<size_t>(y)];
-      IntersectSpans(rowSpans, rangeSpans_, copySpans_[static_cast<size_t>(y)]);
-      SpliceSpans(rowSpans, changed, rangeSpans_, scratchSpans_);
-      if (scratchSpans_ != rowSpans) {
-        std::swap(scratchSpans_, rowSpans);
-        shapeChanged = true;
-      }
-      continue;
-    }
+  const size_t bytes = static_cast<size_t>(changed.width) * 4;
+  for (int y = changed.y; y < changed.y + changed.height; ++y) {
+    uint32_t* kept = reinterpret_cast<uint32_t*>(shown_.scanLine(y)) + changed.x;
+    const uint32_t* given = reinterpret_cast<const uint32_t*>(fitted.constScanLine(y)) + changed.x;
     // A ring drawn over itself changes its edges' alpha, not which pixels are drawn. For a narrow change,
     // looking for a pixel that turns clear or drawn is cheaper than finding the row's runs again; across
     // a wide one the runs are found faster (whole blocks at once).
     const bool outlineMayChange =
-        shapeAvailable_ &&
-        (count >= kWideChange || DrawnChanged(kept + changed.begin, given + changed.begin, count));
-    std::memcpy(kept + changed.begin, given + changed.begin, static_cast<size_t>(count) * 4);
-    convertRow(kept + changed.begin, count, store_->row(y) + changed.begin);
+        shapeAvailable_ && (changed.width >= kWideChange || DrawnChanged(kept, given, changed.width));
+    std::memcpy(kept, given, bytes);
+    convertRow(kept, changed.width, store_->row(y) + changed.x);
     if (outlineMayChange) shapeChanged |= updateSpans(y);
   }
-  if (bounds.empty()) return;
-  store_->send(bounds);
-  if (shaped) {
-    // The window shows only its shape. A pixel drawn before but no longer is cut away by the new shape; a
-    // pixel drawn now but not before is uncovered by it, and the server paints what it uncovers from the
-    // background, the updated pixmap. Only the changed pixels drawn both before and after are copied,
-    // which for a disc turning into a ring and back is its inner edge rather than the whole disc.
-    const std::vector<ShapeRect> copied = BandedRects(copySpans_);
-    if (!copied.empty()) store_->copyTo(window_, bounds, copied);
-    for (int y = bounds.y; y < bounds.y + bounds.height; ++y) copySpans_[static_cast<size_t>(y)].clear();
-  } else {
-    // Pixels before shape: a part that the new shape uncovers is painted from the updated background.
-    store_->copyTo(window_, bounds);
-  }
+  // Pixels before shape: a part that the new shape uncovers is painted from the updated background.
+  store_->send(changed);
+  store_->copyTo(window_, changed);
   store_->endReads();
   if (shapeChanged) sendShape();
   connection_->flush();
 }
 
-// An ARGB visual takes premultiplied pixels as they are; without one the drawn pixels show opaque. Where
-// the window is shaped (put()), the pixels it does not draw lie outside its shape and never show: they
-// are left as they are rather than written, and a pixel is written again whenever it turns drawn.
+// An ARGB visual takes premultiplied pixels as they are; without one the drawn pixels show opaque.
 void X11Overlay::convertRow(const uint32_t* source, int width, uint32_t* target) const {
   if (composited_)
     CopyRow(source, target, width);

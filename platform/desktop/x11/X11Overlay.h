@@ -81,8 +81,6 @@ class X11Overlay : public OverlaySurface {
   QImage shown_;                 // the last picture put up, as the caller gave it (premultiplied)
   std::vector<RowSpans> spans_;  // the drawn pixels of each row of shown_: the bounding shape
   RowSpans scratchSpans_;
-  RowSpans rangeSpans_;              // the drawn runs of the changed part of a row
-  std::vector<RowSpans> copySpans_;  // of each row, the changed pixels to copy onto the window
   OverlayInputHandler* handler_ = nullptr;
   bool open_ = true;
   bool mapped_ = false;

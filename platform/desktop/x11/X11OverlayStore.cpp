@@ -116,29 +116,6 @@ void X11OverlayStore::copyTo(xcb_drawable_t drawable, const ShapeRect& rect) {
                 static_cast<uint16_t>(rect.height));
 }
 
-void X11OverlayStore::copyTo(xcb_drawable_t drawable, const ShapeRect& rect,
-                             const std::vector<ShapeRect>& clip) {
-  xcb_connection_t* c = connection_->get();
-  std::vector<xcb_rectangle_t> rects;
-  rects.reserve(clip.size());
-  for (const ShapeRect& r : clip)
-    rects.push_back({static_cast<int16_t>(r.x), static_cast<int16_t>(r.y), static_cast<uint16_t>(r.width),
-                     static_cast<uint16_t>(r.height)});
-  // Too many rectangles for one request: the whole rectangle, which shows the same.
-  const size_t maxRects =
-      (static_cast<size_t>(xcb_get_maximum_request_length(c)) * 4 - 64) / sizeof(xcb_rectangle_t);
-  if (rects.size() > maxRects) {
-    copyTo(drawable, rect);
-    return;
-  }
-  xcb_set_clip_rectangles(c, XCB_CLIP_ORDERING_YX_BANDED, gc_, 0, 0, static_cast<uint32_t>(rects.size()),
-                          rects.data());
-  copyTo(drawable, rect);
-  // The context also puts pictures into the pixmap, which must not be clipped.
-  const uint32_t none = XCB_NONE;
-  xcb_change_gc(c, gc_, XCB_GC_CLIP_MASK, &none);
-}
-
 void X11OverlayStore::endReads() {
   if (shm_ && !fence_) fence_ = xcb_get_input_focus(connection_->get());
 }

@@ -40,8 +40,6 @@ class X11OverlayStore {
   // Puts rect of the pixmap on a drawable of its depth (the window): a plain copy, which the server does
   // faster than repainting the window's background tile.
   void copyTo(xcb_drawable_t drawable, const ShapeRect& rect);
-  // The same, of only the pixels of rect inside clip (YX-banded rectangles, as BandedRects gives them).
-  void copyTo(xcb_drawable_t drawable, const ShapeRect& rect, const std::vector<ShapeRect>& clip);
   // To be called after the last request that reads the pixmap for this change.
   void endReads();
   // The pixels of another store where the two overlap; the rest stays clear.
