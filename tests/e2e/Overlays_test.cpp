@@ -109,13 +109,24 @@ TEST_F(EndToEndOverlays, MagnifierShowsTheScreenEnlargedAndSaveWritesTheJpeg) {
   // Size 300 from the first start's settings: the window's top-left at (1280/2-400, 800/2-400) = (240, 0),
   // the disc about (390, 150), showing the 150-pixel square from (315, 75) enlarged two times.
   const auto magnified = [&](int wx, int wy) { return PatternAt(315 + wx / 2, 75 + wy / 2); };
-  // The disc's centre is a fixed point of the enlargement; a pixel away from it shows that it is there.
-  ASSERT_TRUE(WaitUntil([&] { return x.PixelAt(240 + 100, 120) == magnified(100, 120); })) << program.Output();
-  const QImage shot = x.Screenshot(240, 0, 300, 300);
-  for (auto [wx, wy] : {std::pair{150, 150}, {100, 120}, {201, 99}, {60, 150}, {150, 240}, {151, 151}})
-    EXPECT_EQ(shot.pixel(wx, wy) & 0xFFFFFF, magnified(wx, wy)) << wx << "," << wy;
-  EXPECT_EQ(shot.pixel(150, 3) & 0xFFFFFF, kBlack) << "the black ring on the rim";
-  EXPECT_EQ(shot.pixel(2, 2) & 0xFFFFFF, PatternAt(242, 2)) << "clear outside the disc";
+  // One screenshot must show all of it: the enlarged pixels (the disc's centre is a fixed point of the
+  // enlargement, so points away from it tell), the black ring on the rim, and the root outside the disc.
+  // The program puts a picture up in several requests, so a screenshot may fall between two of them.
+  const std::pair<int, int> inside[] = {{150, 150}, {100, 120}, {201, 99}, {60, 150}, {150, 240}, {151, 151}};
+  const auto wholeMagnifierShown = [&] {
+    const QImage shot = x.Screenshot(240, 0, 300, 300);
+    for (auto [wx, wy] : inside)
+      if ((shot.pixel(wx, wy) & 0xFFFFFF) != magnified(wx, wy)) return false;
+    return (shot.pixel(150, 3) & 0xFFFFFF) == kBlack && (shot.pixel(2, 2) & 0xFFFFFF) == PatternAt(242, 2);
+  };
+  if (!WaitUntil(wholeMagnifierShown)) {
+    const QImage shot = x.Screenshot(240, 0, 300, 300);
+    for (auto [wx, wy] : inside)
+      EXPECT_EQ(shot.pixel(wx, wy) & 0xFFFFFF, magnified(wx, wy)) << wx << "," << wy;
+    EXPECT_EQ(shot.pixel(150, 3) & 0xFFFFFF, kBlack) << "the black ring on the rim";
+    EXPECT_EQ(shot.pixel(2, 2) & 0xFFFFFF, PatternAt(242, 2)) << "clear outside the disc";
+    FAIL() << program.Output();
+  }
 
   ShiftCtrl(XK_s);
   const auto desktop = program.Home().Desktop();
