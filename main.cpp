@@ -7,12 +7,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 
 int main(int argc, char** argv) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) {
     std::fprintf(stderr, "orbilux: no X display (DISPLAY is not set); start it inside an X11 session\n");
-    return 2;
+    return 1;
+  }
+  // The desktop's connection is opened before Qt starts: Qt's platform plug-in aborts the whole process,
+  // with advice about reinstalling, on a display it cannot open.
+  std::shared_ptr<desktop::X11Connection> connection;
+  try {
+    connection = desktop::X11Desktop::Connect();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "orbilux: %s\n", error.what());
+    return 1;
   }
   // Overlays, captures and the screen size are physical pixels; Qt must not scale what it shows.
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
@@ -23,7 +33,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Orbilux");
 
   try {
-    desktop::X11Desktop desktop;
+    desktop::X11Desktop desktop(std::move(connection));
     framework::Runtime runtime(desktop);
     return runtime.Run(framework::New<Orbilux>());
   } catch (const std::exception& error) {

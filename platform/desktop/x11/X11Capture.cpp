@@ -50,17 +50,17 @@ QImage X11Capture::capture(const ScreenRect& rect) {
     shmUsable_ = shm_ != nullptr;
   }
   if (shm_) {
-    XcbReply<xcb_shm_get_image_reply_t> reply{xcb_shm_get_image_reply(
-        c, xcb_shm_get_image(c, root, x, y, w, h, ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, shm_->id(), 0), nullptr)};
-    if (reply) data = shm_->data();
+    if (connection_->reply(
+            xcb_shm_get_image_reply,
+            xcb_shm_get_image(c, root, x, y, w, h, ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, shm_->id(), 0)))
+      data = shm_->data();
   }
   if (!data) {
-    plain.reset(
-        xcb_get_image_reply(c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, x, y, w, h, ~0u), nullptr));
+    plain = connection_->reply(xcb_get_image_reply,
+                               xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, x, y, w, h, ~0u));
     if (plain && static_cast<size_t>(xcb_get_image_data_length(plain.get())) >= bytes)
       data = xcb_get_image_data(plain.get());
   }
-  connection_->noteRoundTrip();
   if (!data) return out;
   const int offsetX = clip.left - rect.left;
   const int offsetY = clip.top - rect.top;

@@ -6,11 +6,16 @@
 
 namespace desktop {
 
+std::string DisplayName() {
+  const char* name = std::getenv("DISPLAY");
+  return name && *name ? name : "(DISPLAY is not set)";
+}
+
 X11Connection::X11Connection() {
   connection_ = xcb_connect(nullptr, &screenNumber_);
   if (!connection_ || xcb_connection_has_error(connection_)) {
     if (connection_) xcb_disconnect(connection_);
-    throw std::runtime_error("cannot open the X display");
+    throw std::runtime_error("cannot open the X display " + DisplayName());
   }
   xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection_));
   for (int i = 0; i < screenNumber_ && it.rem; ++i) xcb_screen_next(&it);
@@ -23,15 +28,34 @@ X11Connection::X11Connection() {
 
 X11Connection::~X11Connection() { xcb_disconnect(connection_); }
 
+XcbReply<xcb_generic_error_t> X11Connection::check(xcb_void_cookie_t cookie) const {
+  XcbReply<xcb_generic_error_t> error{xcb_request_check(connection_, cookie)};
+  serviceSoon();
+  return error;
+}
+
+void X11Connection::flush() const {
+  xcb_flush(connection_);
+  serviceSoon();
+}
+
+bool X11Connection::serviceSoon() const {
+  if (!serviceHook_) {
+    xcb_flush(connection_);
+    return false;
+  }
+  serviceHook_();
+  return true;
+}
+
 xcb_atom_t X11Connection::atom(const std::string& name) {
   if (const auto known = atoms_.find(name); known != atoms_.end()) return known->second;
-  XcbReply<xcb_intern_atom_reply_t> reply{xcb_intern_atom_reply(
-      connection_, xcb_intern_atom(connection_, 0, static_cast<uint16_t>(name.size()), name.data()),
-      nullptr)};
-  noteRoundTrip();
-  if (!reply) return XCB_ATOM_NONE;
-  atoms_[name] = reply->atom;
-  return reply->atom;
+  const auto interned =
+      reply(xcb_intern_atom_reply,
+            xcb_intern_atom(connection_, 0, static_cast<uint16_t>(name.size()), name.data()));
+  if (!interned) return XCB_ATOM_NONE;
+  atoms_[name] = interned->atom;
+  return interned->atom;
 }
 
 bool X11Connection::hasExtension(xcb_extension_t* extension) const {
@@ -42,9 +66,7 @@ bool X11Connection::hasExtension(xcb_extension_t* extension) const {
 bool X11Connection::compositorRunning() {
   const xcb_atom_t selection = atom("_NET_WM_CM_S" + std::to_string(screenNumber_));
   if (selection == XCB_ATOM_NONE) return false;
-  XcbReply<xcb_get_selection_owner_reply_t> owner{
-      xcb_get_selection_owner_reply(connection_, xcb_get_selection_owner(connection_, selection), nullptr)};
-  noteRoundTrip();
+  const auto owner = reply(xcb_get_selection_owner_reply, xcb_get_selection_owner(connection_, selection));
   return owner && owner->owner != XCB_NONE;
 }
 
@@ -52,9 +74,7 @@ bool X11Connection::shmPixmaps() {
   if (shmPixmaps_ < 0) {
     shmPixmaps_ = 0;
     if (hasExtension(&xcb_shm_id)) {
-      XcbReply<xcb_shm_query_version_reply_t> version{
-          xcb_shm_query_version_reply(connection_, xcb_shm_query_version(connection_), nullptr)};
-      noteRoundTrip();
+      const auto version = reply(xcb_shm_query_version_reply, xcb_shm_query_version(connection_));
       shmPixmaps_ = version && version->shared_pixmaps && version->pixmap_format == XCB_IMAGE_FORMAT_Z_PIXMAP;
     }
   }

@@ -10,6 +10,9 @@
 
 namespace desktop {
 
+// The display the desktop connects to, as $DISPLAY names it, for messages.
+std::string DisplayName();
+
 // Frees what xcb hands out with malloc (replies, events, errors).
 struct XcbFree {
   void operator()(void* p) const { std::free(p); }
@@ -21,7 +24,9 @@ using XcbReply = std::unique_ptr<T, XcbFree>;
 // overlay may outlive the desktop object and must still be able to free its window).
 class X11Connection {
  public:
-  X11Connection();  // throws std::runtime_error when the display cannot be opened
+  // Connects to the display $DISPLAY names; throws std::runtime_error ("cannot open the X display ...")
+  // when it cannot.
+  X11Connection();
   ~X11Connection();
   X11Connection(const X11Connection&) = delete;
   X11Connection& operator=(const X11Connection&) = delete;
@@ -31,6 +36,9 @@ class X11Connection {
   xcb_window_t root() const { return screen_->root; }
   int screenNumber() const { return screenNumber_; }
   int fd() const { return xcb_get_file_descriptor(connection_); }
+  // The server closed the connection (a killed client, a server that went away) or it broke otherwise;
+  // xcb then answers every request with nothing.
+  bool broken() const { return xcb_connection_has_error(connection_) != 0; }
 
   // The root window's current size. The connection setup only tells the size at connect time; the
   // desktop keeps this up to date from the root's ConfigureNotify (RandR resizes the root).
@@ -54,24 +62,27 @@ class X11Connection {
   // presented, flushes the requests and drains the events. Without one (the desktop gone) requests are
   // flushed at once.
   void setServiceHook(std::function<void()> hook) { serviceHook_ = std::move(hook); }
-  // While xcb waits for a reply, and even while it writes, it reads every event that has arrived into
-  // its own queue; the socket notifier then has nothing left to fire for. So whoever waits for a reply
-  // or flushes asks the desktop to come back soon and drain.
-  void noteRoundTrip() const {
-    if (serviceHook_) serviceHook_();
+
+  // The only ways to wait for the server. While xcb waits for a reply, and even while it writes, it reads
+  // every event that has arrived into its own queue, where the socket notifier cannot see it; each of
+  // these therefore asks the desktop to come back and drain once the current work is done.
+  //
+  // The reply to a request, e.g. reply(xcb_get_geometry_reply, xcb_get_geometry(c, window)); null when
+  // the server answered with an error or the connection is broken.
+  template <class Reply, class Cookie>
+  XcbReply<Reply> reply(Reply* (*wait)(xcb_connection_t*, Cookie, xcb_generic_error_t**),
+                        Cookie cookie) const {
+    XcbReply<Reply> answer{wait(connection_, cookie, nullptr)};
+    serviceSoon();
+    return answer;
   }
-  void flush() const {
-    xcb_flush(connection_);
-    if (serviceHook_) serviceHook_();
-  }
-  bool serviced() const { return static_cast<bool>(serviceHook_); }
-  // Requests that should go out soon but may wait for more to join them in one write.
-  void flushSoon() const {
-    if (serviceHook_)
-      serviceHook_();
-    else
-      xcb_flush(connection_);
-  }
+  // The outcome of a checked request: null when the server carried it out, else its error.
+  XcbReply<xcb_generic_error_t> check(xcb_void_cookie_t cookie) const;
+  // Sends the requests now.
+  void flush() const;
+  // Asks the desktop to come back once the current work is done (see setServiceHook); answers False when
+  // no desktop will, and then the caller must not leave anything waiting for it.
+  bool serviceSoon() const;
 
  private:
   xcb_connection_t* connection_ = nullptr;

@@ -18,10 +18,17 @@
 
 #include <xcb/randr.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace desktop {
 
-X11Desktop::X11Desktop()
-    : connection_(std::make_shared<X11Connection>()),
+std::shared_ptr<X11Connection> X11Desktop::Connect() { return std::make_shared<X11Connection>(); }
+
+X11Desktop::X11Desktop() : X11Desktop(Connect()) {}
+
+X11Desktop::X11Desktop(std::shared_ptr<X11Connection> connection)
+    : connection_(std::move(connection)),
       overlays_(std::make_shared<X11OverlayRouter>()),
       pointer_(std::make_unique<X11PointerMonitor>(connection_)),
       hotkeys_(std::make_unique<X11Hotkeys>(connection_)),
@@ -59,15 +66,23 @@ void X11Desktop::drainEvents() {
     handled = pump_->drain();
   }
   draining_ = false;
+  if (connection_->broken()) EndForLostConnection();
   if (handled) drainSoon();
-  if (xcb_connection_has_error(c)) notifier_->setEnabled(false);
+}
+
+// As an X program does when its display goes (Xlib's and Qt's default): one line and an exit, at once.
+// Nothing of the program can reach the screen any more, and the socket would stay readable for ever.
+// The exit skips destructors, which would talk to the dead connection and to Qt's; the program's files
+// are only ever replaced whole, so none is left half written.
+void X11Desktop::EndForLostConnection() {
+  std::fprintf(stderr, "orbilux: lost the connection to the X display %s\n", DisplayName().c_str());
+  std::fflush(nullptr);
+  std::_Exit(1);
 }
 
 void X11Desktop::sync() {
   overlays_->commitAll();
-  xcb_connection_t* c = connection_->get();
-  XcbReply<xcb_get_input_focus_reply_t> reply{xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)};
-  connection_->noteRoundTrip();
+  connection_->reply(xcb_get_input_focus_reply, xcb_get_input_focus(connection_->get()));
 }
 
 // Events that xcb read while waiting for a reply sit in its queue, where the socket notifier cannot see
@@ -87,15 +102,14 @@ void X11Desktop::drainSoon() {
 ScreenSize X11Desktop::mainScreenSize() {
   xcb_connection_t* c = connection_->get();
   const xcb_window_t root = connection_->root();
-  XcbReply<xcb_randr_get_output_primary_reply_t> primary{
-      xcb_randr_get_output_primary_reply(c, xcb_randr_get_output_primary(c, root), nullptr)};
-  connection_->noteRoundTrip();
+  const auto primary =
+      connection_->reply(xcb_randr_get_output_primary_reply, xcb_randr_get_output_primary(c, root));
   if (primary && primary->output != XCB_NONE) {
-    XcbReply<xcb_randr_get_output_info_reply_t> output{xcb_randr_get_output_info_reply(
-        c, xcb_randr_get_output_info(c, primary->output, XCB_CURRENT_TIME), nullptr)};
+    const auto output = connection_->reply(xcb_randr_get_output_info_reply,
+                                           xcb_randr_get_output_info(c, primary->output, XCB_CURRENT_TIME));
     if (output && output->crtc != XCB_NONE) {
-      XcbReply<xcb_randr_get_crtc_info_reply_t> crtc{xcb_randr_get_crtc_info_reply(
-          c, xcb_randr_get_crtc_info(c, output->crtc, XCB_CURRENT_TIME), nullptr)};
+      const auto crtc = connection_->reply(xcb_randr_get_crtc_info_reply,
+                                           xcb_randr_get_crtc_info(c, output->crtc, XCB_CURRENT_TIME));
       if (crtc && crtc->width > 0 && crtc->height > 0) return {crtc->width, crtc->height};
     }
   }

@@ -24,6 +24,10 @@ class X11Desktop : public QObject, public Desktop {
  public:
   // Connects to the display named by $DISPLAY; throws std::runtime_error when it cannot.
   X11Desktop();
+  // On a connection opened beforehand with Connect(): the program opens it before Qt starts, because
+  // Qt's platform plug-in aborts the process on a display it cannot open.
+  explicit X11Desktop(std::shared_ptr<X11Connection> connection);
+  static std::shared_ptr<X11Connection> Connect();
   ~X11Desktop() override;
 
   ScreenSize mainScreenSize() override;
@@ -44,6 +48,7 @@ class X11Desktop : public QObject, public Desktop {
 
  private:
   void drainEvents();
+  [[noreturn]] static void EndForLostConnection();
   void drainSoon();
 
   std::shared_ptr<X11Connection> connection_;

@@ -32,23 +32,18 @@ void X11Hotkeys::prepareKeyboard() {
   // With detectable auto-repeat the server sends repeated presses and one release at the end, so a
   // press while the combination is down is a repeat.
   if (connection_->hasExtension(&xcb_xkb_id)) {
-    XcbReply<xcb_xkb_use_extension_reply_t> use{
-        xcb_xkb_use_extension_reply(c, xcb_xkb_use_extension(c, 1, 0), nullptr)};
-    if (use && use->supported) {
-      XcbReply<xcb_xkb_per_client_flags_reply_t> flags{xcb_xkb_per_client_flags_reply(
-          c,
+    const auto use = connection_->reply(xcb_xkb_use_extension_reply, xcb_xkb_use_extension(c, 1, 0));
+    if (use && use->supported)
+      connection_->reply(
+          xcb_xkb_per_client_flags_reply,
           xcb_xkb_per_client_flags(c, XCB_XKB_ID_USE_CORE_KBD, XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT,
-                                   XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT, 0, 0, 0),
-          nullptr)};
-    }
+                                   XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT, 0, 0, 0));
   }
-  connection_->noteRoundTrip();
 }
 
 void X11Hotkeys::readModifierMasks() {
   xcb_connection_t* c = connection_->get();
-  XcbReply<xcb_get_modifier_mapping_reply_t> reply{
-      xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr)};
+  const auto reply = connection_->reply(xcb_get_modifier_mapping_reply, xcb_get_modifier_mapping(c));
   masks_ = ModifierMasks{};
   if (!reply) return;
   const xcb_keycode_t* keycodes = xcb_get_modifier_mapping_keycodes(reply.get());
@@ -118,8 +113,7 @@ bool X11Hotkeys::grab(Grab& g) {
                                              XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
   bool refused = false;
   for (xcb_void_cookie_t cookie : cookies)
-    if (XcbReply<xcb_generic_error_t> error{xcb_request_check(c, cookie)}) refused = true;
-  connection_->noteRoundTrip();
+    if (connection_->check(cookie)) refused = true;
   if (refused) {
     // Ungrabbing a combination that another client holds leaves its grab alone: only our own go.
     ungrab(g);

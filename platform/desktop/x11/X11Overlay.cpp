@@ -164,12 +164,11 @@ void X11Overlay::present(const QImage& picture) {
   if (!open_) return;
   // A compositor only repaints once it has seen a change, and the program gives it time before it
   // captures the screen: with one, each picture goes out at once.
-  if (composited_ || !connection_->serviced()) {
+  if (composited_ || !connection_->serviceSoon()) {
     put(picture);
     return;
   }
   pending_ = picture;
-  if (!hasPending_) connection_->flushSoon();
   hasPending_ = true;
 }
 

@@ -35,9 +35,7 @@ X11OverlayStore::X11OverlayStore(std::shared_ptr<X11Connection> connection, uint
     const xcb_void_cookie_t cookie =
         xcb_shm_create_pixmap_checked(c, pixmap_, connection_->root(), static_cast<uint16_t>(width),
                                       static_cast<uint16_t>(height), depth, shm_->id(), 0);
-    XcbReply<xcb_generic_error_t> error{xcb_request_check(c, cookie)};
-    connection_->noteRoundTrip();
-    sharedPixmap_ = !error;
+    sharedPixmap_ = !connection_->check(cookie);
   }
   if (!sharedPixmap_)
     xcb_create_pixmap(c, depth, pixmap_, connection_->root(), static_cast<uint16_t>(width),
@@ -70,10 +68,8 @@ X11OverlayStore::~X11OverlayStore() {
 
 void X11OverlayStore::beginWrite() {
   if (!fence_) return;
-  XcbReply<xcb_get_input_focus_reply_t> reply{
-      xcb_get_input_focus_reply(connection_->get(), *fence_, nullptr)};
+  connection_->reply(xcb_get_input_focus_reply, *fence_);
   fence_.reset();
-  connection_->noteRoundTrip();
 }
 
 void X11OverlayStore::send(const ShapeRect& rect) {

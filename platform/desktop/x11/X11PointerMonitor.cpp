@@ -16,8 +16,8 @@ bool X11PointerMonitor::start(PointerListener* listener) {
   if (!connection_->hasExtension(&xcb_input_id)) return false;
   // A client that announces 2.1 or later gets raw events during other clients' grabs too; 2.0 clients
   // only get them while nobody grabs.
-  XcbReply<xcb_input_xi_query_version_reply_t> version{
-      xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 2), nullptr)};
+  const auto version =
+      connection_->reply(xcb_input_xi_query_version_reply, xcb_input_xi_query_version(c, 2, 2));
   if (!version || version->major_version < 2) return false;
 
   struct {
@@ -25,12 +25,10 @@ bool X11PointerMonitor::start(PointerListener* listener) {
     uint32_t bits;
   } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1},
          XCB_INPUT_XI_EVENT_MASK_RAW_MOTION | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE};
-  XcbReply<xcb_generic_error_t> error{
-      xcb_request_check(c, xcb_input_xi_select_events_checked(c, connection_->root(), 1, &mask.head))};
-  if (error) return false;
+  if (connection_->check(xcb_input_xi_select_events_checked(c, connection_->root(), 1, &mask.head)))
+    return false;
   xinputOpcode_ = xcb_get_extension_data(c, &xcb_input_id)->major_opcode;
   readButtonMapping();
-  connection_->noteRoundTrip();
   listener_ = listener;
   return true;
 }
@@ -38,8 +36,7 @@ bool X11PointerMonitor::start(PointerListener* listener) {
 // Raw events name the physical button; a left-handed mapping makes physical 1 the logical right button.
 void X11PointerMonitor::readButtonMapping() {
   xcb_connection_t* c = connection_->get();
-  XcbReply<xcb_get_pointer_mapping_reply_t> reply{
-      xcb_get_pointer_mapping_reply(c, xcb_get_pointer_mapping(c), nullptr)};
+  const auto reply = connection_->reply(xcb_get_pointer_mapping_reply, xcb_get_pointer_mapping(c));
   buttonMap_.clear();
   if (!reply) return;
   const uint8_t* map = xcb_get_pointer_mapping_map(reply.get());
@@ -57,7 +54,6 @@ bool X11PointerMonitor::handleEvent(const xcb_generic_event_t& event) {
   if (type == XCB_MAPPING_NOTIFY) {
     if (reinterpret_cast<const xcb_mapping_notify_event_t&>(event).request == XCB_MAPPING_POINTER) {
       readButtonMapping();
-      connection_->noteRoundTrip();
     }
     return false;  // the keyboard side wants its mapping changes too
   }
@@ -84,9 +80,7 @@ bool X11PointerMonitor::handleEvent(const xcb_generic_event_t& event) {
 bool X11PointerMonitor::reportBatch() {
   if (batch_.empty()) return false;
   xcb_connection_t* c = connection_->get();
-  // The desktop's event pump takes up what this wait queues, right after the reports.
-  XcbReply<xcb_query_pointer_reply_t> pointer{
-      xcb_query_pointer_reply(c, xcb_query_pointer(c, connection_->root()), nullptr)};
+  const auto pointer = connection_->reply(xcb_query_pointer_reply, xcb_query_pointer(c, connection_->root()));
   const std::vector<PointerBatch::Report> reports = batch_.take();
   if (!pointer || !listener_) return true;
   const int x = pointer->root_x;

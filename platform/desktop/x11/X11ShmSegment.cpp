@@ -17,9 +17,8 @@ std::unique_ptr<X11ShmSegment> X11ShmSegment::create(std::shared_ptr<X11Connecti
     return nullptr;
   }
   const xcb_shm_seg_t segment = xcb_generate_id(c);
-  XcbReply<xcb_generic_error_t> error{
-      xcb_request_check(c, xcb_shm_attach_checked(c, segment, static_cast<uint32_t>(shmId), 0))};
-  connection->noteRoundTrip();
+  const XcbReply<xcb_generic_error_t> error =
+      connection->check(xcb_shm_attach_checked(c, segment, static_cast<uint32_t>(shmId), 0));
   // Marked for removal at once: the memory goes away with the last detach, even if we crash, and not
   // before the server has attached (the check above waited for that).
   shmctl(shmId, IPC_RMID, nullptr);
