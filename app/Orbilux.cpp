@@ -1,5 +1,6 @@
 #include "app/Orbilux.h"
 
+#include "app/MyCocoaMenuItemMBS.h"
 #include "app/mCodeBaseGlv.h"
 #include "app/mCodeBaseStd.h"
 #include "app/mGeneralSettings.h"
@@ -10,6 +11,8 @@
 #include "platform/framework/MessageDialog.h"
 #include "platform/framework/Picture.h"
 #include "platform/framework/Text.h"
+#include "platform/kit/NSMenuMBS.h"
+#include "platform/kit/NSStatusItemMBS.h"
 
 using namespace framework;
 
@@ -35,6 +38,8 @@ void Orbilux::sStartup() {
   pMouseX = ToInt32(static_cast<double>(mCodeBaseGlv::pMainScreenWidth) / 2.0 - 40.0);
   pMouseY = ToInt32(static_cast<double>(mCodeBaseGlv::pMainScreenHeight) / 2.0 - 140.0);
 
+  sSetupStatusMenu();
+
   mCodeBaseStd::sSetupHotKeys();
 
   // The monitor reports from now on; whether the desktop could start it is not asked.
@@ -44,6 +49,38 @@ void Orbilux::sStartup() {
   // The stored size is used as it stands, without a range check; 0 means not set.
   if (Val(mGeneralSettings::pZoomSize) != 0)
     mCodeBaseGlv::pZoomSize = ToInt32(Val(mGeneralSettings::pZoomSize));
+}
+
+void Orbilux::sSetupStatusMenu() {
+  statusItem = New<kit::NSStatusItemMBS>();
+  if (statusItem->CreateMenu()) {
+    statusItem->Title("Ox");
+    statusItem->HighlightMode(true);
+    sSetupStatusMenuItems();
+  } else {
+    mCodeBaseStd::sDisplayWarningMessage("An Error Occurred Creating the Status Menu ...");
+    Quit(0);
+  }
+}
+
+void Orbilux::sSetupStatusMenuItems() {
+  auto menu = New<kit::NSMenuMBS>("");
+  // The text after each colon names the command's hotkey; it is part of the title, not a key equivalent.
+  const auto add = [&](Ref<MyCocoaMenuItemMBS>& property, const String& title, int32_t tag) {
+    property = New<MyCocoaMenuItemMBS>();
+    property->CreateMenuItem(title, "");
+    property->Enabled(true);
+    property->tag(tag);
+    items.push_back(property);
+    menu->addItem(property);
+  };
+  add(pMouseShow, "Circle Dazuvoz On/Off   :Shift/Ctrl/P", 1);
+  add(pZoom, "Magnify On / Off   :Shift/Ctrl/Return", 4);
+  add(pSavePic, "Save Magnified Image   :Shift/Ctrl/S", 5);
+  add(pCP, "Control Panel Show / Hide", 6);
+  add(pAbout, "About Orbilux", 2);
+  add(pQuit, "Quit", 3);
+  statusItem->Menu(menu);
 }
 
 Ref<Orbilux> App() { return CheckedCast<Orbilux>(RegisteredApplication()); }

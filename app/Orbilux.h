@@ -58,6 +58,8 @@ class Orbilux : public framework::Application {
 
  private:
   void sStartup();
+  void sSetupStatusMenu();
+  void sSetupStatusMenuItems();
 };
 
 // The application object, through the framework's checked cast.

@@ -33,8 +33,8 @@ struct OverlayMouseEvent {
   Kind kind = Kind::Move;
   double x = 0;  // screen position
   double y = 0;
-  int button = 0;       // 1 left, 2 middle, 3 right; 0 for a move
-  int modifiers = 0;    // KeyModifier bits held
+  int button = 0;     // 1 left, 2 middle, 3 right; 0 for a move
+  int modifiers = 0;  // KeyModifier bits held
   bool buttonHeld = false;
 };
 
@@ -88,16 +88,18 @@ class HotkeyListener {
   virtual void hotkeyPressed(int id) = 0;
 };
 
+// One line of the status item's menu.
 struct StatusMenuEntry {
   QString title;
-  int tag = 0;
-  bool separator = false;
+  bool enabled = true;
+  bool operator==(const StatusMenuEntry&) const = default;
 };
 
 class StatusItemListener {
  public:
   virtual ~StatusItemListener() = default;
-  virtual void statusItemChosen(int tag) = 0;
+  // The user chose the entry at this position (0 first) of the menu last given.
+  virtual void statusItemChosen(int index) = 0;
 };
 
 class Desktop {
@@ -117,8 +119,12 @@ class Desktop {
   virtual bool registerHotkey(int id, const HotkeyCombo& combo) = 0;
   virtual void setHotkeyListener(HotkeyListener* listener) = 0;
 
-  // Status item and its menu; createStatusItem answers False when no item can be made.
-  virtual bool createStatusItem(const QString& title) = 0;
+  // The status item and its menu. createStatusItem answers False when the session has nowhere to show
+  // one; asking again once it exists answers True and changes nothing. The title is what the item shows;
+  // with highlighting on, the item looks pressed while its menu is open. A click on the item opens the menu.
+  virtual bool createStatusItem() = 0;
+  virtual void setStatusTitle(const QString& title) = 0;
+  virtual void setStatusHighlight(bool highlight) = 0;
   virtual void setStatusMenu(const std::vector<StatusMenuEntry>& entries) = 0;
   virtual void setStatusItemListener(StatusItemListener* listener) = 0;
 

@@ -14,6 +14,7 @@ struct RuntimeState {
   desktop::Desktop* desktop = nullptr;
   Ref<Application> app;
   bool startupRunning = false;
+  int eventDepth = 0;
   bool quitRequested = false;
   int exitCode = 0;
 };
@@ -23,9 +24,19 @@ RuntimeState& State() {
   return state;
 }
 
+// Thrown by Quit inside an event to end it; caught only by RaiseEvent. Not a std::exception, so that no
+// handler for errors mistakes it for one.
+struct EndOfEvent {};
+
+void RequestQuit(int exitCode) {
+  State().quitRequested = true;
+  State().exitCode = exitCode;
+  QCoreApplication::exit(exitCode);
+}
+
 void DefaultHandling(const RuntimeException& error) {
   std::cerr << error.ClassName() << ": " << error.Message() << std::endl;
-  if (State().startupRunning) Quit(1);
+  if (State().startupRunning) RequestQuit(1);
 }
 
 void HandleEscaped(RuntimeException& error) {
@@ -56,14 +67,19 @@ Ref<DockItemT> Application::DockItem() {
 Ref<Application> RegisteredApplication() { return State().app; }
 
 void Quit(int exitCode) {
-  State().quitRequested = true;
-  State().exitCode = exitCode;
-  QCoreApplication::exit(exitCode);
+  RequestQuit(exitCode);
+  if (State().eventDepth > 0) throw EndOfEvent{};
 }
 
 void RaiseEvent(const std::function<void()>& handler) {
+  struct Depth {
+    Depth() { ++State().eventDepth; }
+    ~Depth() { --State().eventDepth; }
+  };
   try {
+    Depth depth;
     handler();
+  } catch (EndOfEvent&) {
   } catch (RuntimeException& error) {
     HandleEscaped(error);
   } catch (std::exception& error) {

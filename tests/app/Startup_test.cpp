@@ -65,11 +65,11 @@ TEST_F(StartupTest, FirstStartWritesDefaultsAndTakes300) {
 }
 
 TEST_F(StartupTest, ApplicationObjectStartsWithTheFlagsOff) {
+  EXPECT_TRUE(framework::New<Orbilux>()->items.empty());
   ASSERT_TRUE(Start());
   EXPECT_FALSE(app->pMouseOverlayEnabled);
   EXPECT_FALSE(app->pZoomStatus);
   EXPECT_FALSE(app->pShowCP);
-  EXPECT_TRUE(app->items.empty());
   EXPECT_EQ(App().get(), app.get()) << "App() reaches the one application object";
 }
 

@@ -88,8 +88,19 @@ void VirtualDesktop::pressHotkey(const HotkeyCombo& combo) {
     if (registered == combo && hotkeyListener_) hotkeyListener_->hotkeyPressed(id);
 }
 
-void VirtualDesktop::chooseStatusItem(int tag) {
-  if (statusItem_ && statusListener_) statusListener_->statusItemChosen(tag);
+void VirtualDesktop::chooseStatusItem(int index) {
+  if (!statusItem_ || !statusListener_) return;
+  if (index < 0 || index >= static_cast<int>(statusMenu_.size()) || !statusMenu_[index].enabled) return;
+  statusListener_->statusItemChosen(index);
+}
+
+bool VirtualDesktop::chooseStatusItem(const QString& title) {
+  for (size_t i = 0; i < statusMenu_.size(); ++i) {
+    if (statusMenu_[i].title != title) continue;
+    chooseStatusItem(static_cast<int>(i));
+    return true;
+  }
+  return false;
 }
 
 bool VirtualDesktop::startPointerMonitor(PointerListener* listener) {
@@ -99,18 +110,16 @@ bool VirtualDesktop::startPointerMonitor(PointerListener* listener) {
 }
 
 bool VirtualDesktop::registerHotkey(int id, const HotkeyCombo& combo) {
-  if (std::find(refusedHotkeys_.begin(), refusedHotkeys_.end(), combo) != refusedHotkeys_.end())
-    return false;
+  if (std::find(refusedHotkeys_.begin(), refusedHotkeys_.end(), combo) != refusedHotkeys_.end()) return false;
   for (const auto& [otherId, registered] : hotkeys_)
     if (registered == combo && otherId != id) return false;
   hotkeys_[id] = combo;
   return true;
 }
 
-bool VirtualDesktop::createStatusItem(const QString& title) {
-  if (refuseStatus_) return false;
+bool VirtualDesktop::createStatusItem() {
+  if (refuseStatus_ && !statusItem_) return false;
   statusItem_ = true;
-  statusTitle_ = title;
   return true;
 }
 

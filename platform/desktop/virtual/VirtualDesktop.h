@@ -33,7 +33,11 @@ class VirtualDesktop : public Desktop {
   void pressButton(double x, double y, int button = 1);
   void releaseButton(double x, double y, int button = 1);
   void pressHotkey(const HotkeyCombo& combo);
-  void chooseStatusItem(int tag);
+  // The user opens the status item's menu and chooses the entry at this position (0 first); disabled
+  // entries and positions off the menu cannot be chosen. By title: the first entry with that exact title;
+  // answers whether there was one to choose.
+  void chooseStatusItem(int index);
+  bool chooseStatusItem(const QString& title);
 
   // --- what the test reads ---
   QImage composedScreen() const;  // the screen picture with every shown overlay over it
@@ -48,6 +52,7 @@ class VirtualDesktop : public Desktop {
   const std::vector<Click>& clicksBeneath() const { return clicksBeneath_; }
   bool statusItemExists() const { return statusItem_; }
   const QString& statusItemTitle() const { return statusTitle_; }
+  bool statusItemHighlights() const { return statusHighlight_; }
   const std::vector<StatusMenuEntry>& statusMenu() const { return statusMenu_; }
   const QImage& dockIcon() const { return dockIcon_; }
   const std::map<int, HotkeyCombo>& registeredHotkeys() const { return hotkeys_; }
@@ -59,7 +64,9 @@ class VirtualDesktop : public Desktop {
   bool startPointerMonitor(PointerListener* listener) override;
   bool registerHotkey(int id, const HotkeyCombo& combo) override;
   void setHotkeyListener(HotkeyListener* listener) override { hotkeyListener_ = listener; }
-  bool createStatusItem(const QString& title) override;
+  bool createStatusItem() override;
+  void setStatusTitle(const QString& title) override { statusTitle_ = title; }
+  void setStatusHighlight(bool highlight) override { statusHighlight_ = highlight; }
   void setStatusMenu(const std::vector<StatusMenuEntry>& entries) override { statusMenu_ = entries; }
   void setStatusItemListener(StatusItemListener* listener) override { statusListener_ = listener; }
   QImage capture(const ScreenRect& rect) override;
@@ -91,6 +98,7 @@ class VirtualDesktop : public Desktop {
   bool statusItem_ = false;
   bool refuseStatus_ = false;
   QString statusTitle_;
+  bool statusHighlight_ = false;
   std::vector<StatusMenuEntry> statusMenu_;
   StatusItemListener* statusListener_ = nullptr;
   QImage dockIcon_;

@@ -130,7 +130,11 @@ bool X11Desktop::registerHotkey(int id, const HotkeyCombo& combo) {
 
 void X11Desktop::setHotkeyListener(HotkeyListener* listener) { hotkeys_->setListener(listener); }
 
-bool X11Desktop::createStatusItem(const QString& title) { return status_->create(title); }
+bool X11Desktop::createStatusItem() { return status_->create(); }
+
+void X11Desktop::setStatusTitle(const QString& title) { status_->setTitle(title); }
+
+void X11Desktop::setStatusHighlight(bool highlight) { status_->setHighlight(highlight); }
 
 void X11Desktop::setStatusMenu(const std::vector<StatusMenuEntry>& entries) { status_->setMenu(entries); }
 

@@ -35,7 +35,9 @@ class X11Desktop : public QObject, public Desktop {
   bool startPointerMonitor(PointerListener* listener) override;
   bool registerHotkey(int id, const HotkeyCombo& combo) override;
   void setHotkeyListener(HotkeyListener* listener) override;
-  bool createStatusItem(const QString& title) override;
+  bool createStatusItem() override;
+  void setStatusTitle(const QString& title) override;
+  void setStatusHighlight(bool highlight) override;
   void setStatusMenu(const std::vector<StatusMenuEntry>& entries) override;
   void setStatusItemListener(StatusItemListener* listener) override;
   QImage capture(const ScreenRect& rect) override;

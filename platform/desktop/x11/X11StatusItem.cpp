@@ -1,78 +1,111 @@
 #include "platform/desktop/x11/X11StatusItem.h"
 
+#include "platform/desktop/x11/StatusIconPicture.h"
+
 #include <QCursor>
-#include <QFont>
 #include <QIcon>
-#include <QImage>
+#include <QIconEngine>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QSystemTrayIcon>
 
+#include <thread>
+
 namespace desktop {
 
 namespace {
 
-QIcon TitleIcon(const QString& title) {
-  QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor(30, 30, 30));
-  painter.drawRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
-  QFont font = painter.font();
-  font.setBold(true);
-  font.setPixelSize(title.size() <= 2 ? 34 : 22);
-  painter.setFont(font);
-  painter.setPen(Qt::white);
-  painter.drawText(QRectF(0, 0, 64, 64), Qt::AlignCenter, title);
-  painter.end();
-  return QIcon(QPixmap::fromImage(image));
-}
+// Draws the title at whatever size the tray asks for, instead of scaling one picture: at 16 to 48 pixels,
+// and at twice that on high-density panels, the letters stay sharp. The listed sizes are the ones a
+// StatusNotifierItem host is sent.
+class TitleIconEngine : public QIconEngine {
+ public:
+  TitleIconEngine(QString title, bool highlighted) : title_(std::move(title)), highlighted_(highlighted) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
+    const int side = std::min(rect.width(), rect.height());
+    const QImage picture = StatusIconPicture(title_, side, highlighted_);
+    painter->drawImage(rect.x() + (rect.width() - side) / 2, rect.y() + (rect.height() - side) / 2, picture);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+    const int side = std::min(size.width(), size.height());
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.drawImage((size.width() - side) / 2, (size.height() - side) / 2,
+                      StatusIconPicture(title_, side, highlighted_));
+    painter.end();
+    return QPixmap::fromImage(picture);
+  }
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+    return {{16, 16}, {22, 22}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {96, 96}};
+  }
+  QIconEngine* clone() const override { return new TitleIconEngine(title_, highlighted_); }
+  QString key() const override { return QStringLiteral("orbilux-title"); }
+
+ private:
+  QString title_;
+  bool highlighted_;
+};
 
 }  // namespace
 
-X11StatusItem::X11StatusItem() = default;
+X11StatusItem::X11StatusItem() : constructed_(std::chrono::steady_clock::now()) {}
 
 X11StatusItem::~X11StatusItem() {
   // The tray icon refers to the menu: it goes first.
   tray_.reset();
 }
 
-bool X11StatusItem::create(const QString& title) {
-  if (!QSystemTrayIcon::isSystemTrayAvailable()) return false;
-  if (!menu_) menu_ = std::make_unique<QMenu>();
-  if (!tray_) {
-    tray_ = std::make_unique<QSystemTrayIcon>();
-    tray_->setContextMenu(menu_.get());
-    // Clicking the icon itself opens the same menu, as the status item's menu opens on a click.
-    connect(tray_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-      if (reason == QSystemTrayIcon::Trigger && menu_ && !menu_->isVisible()) menu_->popup(QCursor::pos());
-    });
+bool X11StatusItem::create() {
+  if (tray_) return true;
+  // Qt asks the session afresh each time (the tray selection's owner, the StatusNotifierWatcher), so a
+  // short poll sees a tray that turns up during the grace.
+  const auto deadline = constructed_ + kTrayGrace;
+  while (!QSystemTrayIcon::isSystemTrayAvailable()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  tray_->setIcon(TitleIcon(title));
-  tray_->setToolTip(title);
+  if (!menu_) menu_ = std::make_unique<QMenu>();
+  tray_ = std::make_unique<QSystemTrayIcon>();
+  tray_->setContextMenu(menu_.get());
+  // Qt opens the context menu for the right button itself; the left button opens the same menu.
+  connect(tray_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+    if (reason == QSystemTrayIcon::Trigger && !menu_->isVisible()) menu_->popup(QCursor::pos());
+  });
+  connect(menu_.get(), &QMenu::aboutToShow, this, [this] {
+    if (highlight_) showIcon(true);
+  });
+  connect(menu_.get(), &QMenu::aboutToHide, this, [this] { showIcon(false); });
+  showIcon(false);
   tray_->show();
   return true;
+}
+
+void X11StatusItem::setTitle(const QString& title) {
+  title_ = title;
+  if (tray_) showIcon(highlight_ && menu_ && menu_->isVisible());
+}
+
+void X11StatusItem::setHighlight(bool highlight) { highlight_ = highlight; }
+
+void X11StatusItem::showIcon(bool highlighted) {
+  tray_->setIcon(QIcon(new TitleIconEngine(title_, highlighted)));
 }
 
 void X11StatusItem::setMenu(const std::vector<StatusMenuEntry>& entries) {
   if (!menu_) menu_ = std::make_unique<QMenu>();
   menu_->clear();
-  for (const StatusMenuEntry& entry : entries) {
-    if (entry.separator) {
-      menu_->addSeparator();
-      continue;
-    }
+  for (size_t i = 0; i < entries.size(); ++i) {
     // Plain text: an ampersand in a title is a character, not a mnemonic.
-    QString text = entry.title;
+    QString text = entries[i].title;
     text.replace('&', "&&");
-    const int tag = entry.tag;
-    menu_->addAction(text, this, [this, tag] {
-      if (listener_) listener_->statusItemChosen(tag);
+    const int index = static_cast<int>(i);
+    QAction* action = menu_->addAction(text, this, [this, index] {
+      if (listener_) listener_->statusItemChosen(index);
     });
+    action->setEnabled(entries[i].enabled);
   }
 }
 
