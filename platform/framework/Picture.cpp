@@ -1,5 +1,7 @@
 #include "platform/framework/Picture.h"
 
+#include "platform/kit/pixels/PixelRoutines.h"
+
 #include <algorithm>
 
 namespace framework {
@@ -38,7 +40,7 @@ QImage Picture::Composed(const QImage& pixels, const QImage& mask) {
   for (int y = 0; y < rows; ++y) {
     auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
     const auto* maskRow = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
-    for (int x = 0; x < columns; ++x) row[x] = SeenThroughMask(row[x], maskRow[x]);
+    for (int x = 0; x < columns; ++x) row[x] = kit::pixels::SeenThroughMask(row[x], maskRow[x]);
   }
   return out;
 }

@@ -36,16 +36,6 @@ class Picture : public std::enable_shared_from_this<Picture> {
   // mask shows every pixel).
   static QImage Composed(const QImage& pixels, const QImage& mask);
 
-  // The rule for one premultiplied pixel under one mask pixel: the mask's grey level says how much of
-  // the pixel shows, black all of it, white none.
-  static QRgb SeenThroughMask(QRgb pixel, QRgb maskPixel) {
-    const int show = 255 - qGray(maskPixel);
-    if (show == 255) return pixel;
-    if (show == 0) return 0;
-    return qRgba(qRed(pixel) * show / 255, qGreen(pixel) * show / 255, qBlue(pixel) * show / 255,
-                 qAlpha(pixel) * show / 255);
-  }
-
  private:
   std::shared_ptr<QImage> image_;
   int depth_;

@@ -3,7 +3,8 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/framework/Fonts.h"
 #include "platform/framework/Picture.h"
-#include "platform/kit/ShapeCache.h"
+#include "platform/kit/pixels/MaskRuns.h"
+#include "platform/kit/pixels/ShapeCache.h"
 
 #include <QImage>
 #include <QPainter>
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <numbers>
 #include <optional>
 
@@ -40,80 +40,6 @@ QColor ToQColor(const CGContextMBS::RGBA& c) {
 
 QRectF ToQRect(const CGRectMBS& r) { return QRectF(r.Left(), r.Top(), r.Width(), r.Height()).normalized(); }
 
-// Each component of a premultiplied pixel times a / 255, rounded the way Qt's raster engine rounds it.
-inline QRgb ByteMul(QRgb x, uint a) {
-  uint t = (x & 0xff00ffu) * a;
-  t = ((t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8) & 0xff00ffu;
-  uint u = ((x >> 8) & 0xff00ffu) * a;
-  u = (u + ((u >> 8) & 0xff00ffu) + 0x800080u) & 0xff00ff00u;
-  return u | t;
-}
-
-// A premultiplied pixel laid over another with the source-over rule, bit for bit as Qt's painter lays an
-// image: pixels laid here and pixels the painter draws can be mixed freely on one picture.
-inline void LayOver(QRgb& under, QRgb over) {
-  if (over >= 0xff000000u) {
-    under = over;
-  } else if (over != 0) {
-    under = over + ByteMul(under, 255 - qAlpha(over));
-  }
-}
-
-// Pixels [from, to) of a row laid over another row, eight at a time where the eight are opaque, which
-// is a plain copy; pixels are read two to a word to tell.
-void LayShown(QRgb* under, const QRgb* over, int from, int to) {
-  constexpr uint64_t kOpaque = 0xff000000'ff000000u;
-  const auto pair = [](const QRgb* p) {
-    uint64_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-  };
-  int x = from;
-  for (; to - x >= 8; x += 8) {
-    if ((pair(over + x) & pair(over + x + 2) & pair(over + x + 4) & pair(over + x + 6) & kOpaque) ==
-        kOpaque) {
-      std::memcpy(under + x, over + x, 8 * sizeof(QRgb));
-    } else {
-      for (int i = x; i < x + 8; ++i) LayOver(under[i], over[i]);
-    }
-  }
-  for (; x < to; ++x) LayOver(under[x], over[x]);
-}
-
-// A mask's rows cut into runs that show their pixels wholly (black), hide them wholly (white) or
-// neither. A masked picture is mostly wholly shown or hidden, so laying it by runs reads only the few
-// mask pixels in between.
-struct MaskRuns {
-  enum Kind : uint8_t { kHidden, kShown, kMixed };
-  struct Run {
-    int from = 0;
-    int to = 0;
-    Kind kind = kMixed;
-  };
-  qint64 key = 0;                 // the mask's cache key: Qt changes it whenever the pixels may change
-  std::vector<Run> runs;          // row after row
-  std::vector<size_t> rowStarts;  // where each row's runs begin, and one past the last row's
-
-  void read(const QImage& mask) {
-    key = mask.cacheKey();
-    runs.clear();
-    rowStarts.clear();
-    for (int y = 0; y < mask.height(); ++y) {
-      rowStarts.push_back(runs.size());
-      const auto* row = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
-      for (int x = 0; x < mask.width(); ++x) {
-        const Kind kind = row[x] == 0xff000000u ? kShown : row[x] == 0xffffffffu ? kHidden : kMixed;
-        if (runs.size() > rowStarts.back() && runs.back().kind == kind) {
-          runs.back().to = x + 1;
-        } else {
-          runs.push_back({x, x + 1, kind});
-        }
-      }
-    }
-    rowStarts.push_back(runs.size());
-  }
-};
-
 }  // namespace
 
 struct CGContextMBS::Impl {
@@ -128,10 +54,71 @@ struct CGContextMBS::Impl {
   bool hasCurrentPoint = false;
   desktop::OverlaySurface* surface = nullptr;
   bool dirty = true;
-  ShapeCache shapes;
-  // The last mask an image was drawn through: the magnifier draws through the same one every time.
-  MaskRuns maskRuns;
+  pixels::ShapeCache shapes;
+  pixels::MaskRuns maskRuns;
+  std::vector<double> scratchKey;  // the key of the shape drawn last, its memory kept
   std::shared_ptr<Recording> recording;
+
+  // While everything drawn since the picture was last cleared whole is kept shapes, the picture is
+  // those tiles laid in order on a clear picture, and its pixels are made only when something needs
+  // them; a picture made before from the same tiles is handed out again. The ring, placed again and
+  // drawn again at every pointer movement, then costs no clearing, laying or copying of pixels.
+  bool onlyTiles = false;  // the pixels of `picture` are not kept up: `laid` says what it holds
+  std::vector<std::shared_ptr<const pixels::ShapeCache::Tile>> laid;
+  struct Made {
+    std::vector<uint64_t> tiles;
+    QImage pixels;
+  };
+  std::vector<Made> made;  // the most recently used last
+  // Small pictures only: a ring's, not a magnifier's.
+  static constexpr size_t kMaxMade = 4;
+  static constexpr qsizetype kMostMadePixels = 256 * 256;
+
+  bool madeOf(const Made& m) const {
+    return m.tiles.size() == laid.size() &&
+           std::equal(laid.begin(), laid.end(), m.tiles.begin(),
+                      [](const auto& tile, uint64_t id) { return tile->id == id; });
+  }
+
+  // The picture's pixels as they are meant to be.
+  void makePixels() {
+    if (!onlyTiles) return;
+    onlyTiles = false;
+    const auto found = std::find_if(made.begin(), made.end(), [&](const Made& m) { return madeOf(m); });
+    if (found != made.end()) {
+      std::rotate(found, found + 1, made.end());
+      picture = made.back().pixels;
+      return;
+    }
+    // Shared pixels would be copied before they are overwritten.
+    if (!picture.isDetached()) picture = QImage(picture.size(), picture.format());
+    picture.fill(Qt::transparent);
+    for (const auto& tile : laid) pixels::LayTile(picture, *tile);
+    if (qsizetype{picture.width()} * picture.height() <= kMostMadePixels) {
+      if (made.size() == kMaxMade) made.erase(made.begin());
+      Made m{{}, picture};
+      for (const auto& tile : laid) m.tiles.push_back(tile->id);
+      made.push_back(std::move(m));
+    }
+  }
+
+  // The whole picture clear, its pixels made when needed.
+  void clearWhole() {
+    endPaint();
+    onlyTiles = !picture.isNull();
+    laid.clear();
+    dirty = true;
+  }
+
+  void layTile(const std::shared_ptr<const pixels::ShapeCache::Tile>& tile) {
+    if (tile->runs.empty()) return;
+    if (onlyTiles) {
+      laid.push_back(tile);
+      dirty = true;
+    } else {
+      pixels::LayTile(writablePicture(), *tile);
+    }
+  }
 
   void record(const char* name, std::initializer_list<double> args, const std::string& text = {}) {
     if (recording) recording->push_back({name, std::vector<double>(args), text});
@@ -143,6 +130,7 @@ struct CGContextMBS::Impl {
 
   QPainter* paint() {
     if (picture.isNull()) return nullptr;
+    makePixels();
     if (!painter) {
       painter.emplace(&picture);
       painter->setRenderHint(QPainter::Antialiasing);
@@ -175,37 +163,11 @@ struct CGContextMBS::Impl {
   QPointF toDevice(double x, double y) const { return g.ctm.map(QPointF(x, y)); }
 
   // The picture's pixels for writing directly, with no painter writing into them at the same time.
-  QRgb* row(uchar* bits, int y) const { return reinterpret_cast<QRgb*>(bits + y * picture.bytesPerLine()); }
-  uchar* writablePixels() {
+  QImage& writablePicture() {
     endPaint();
+    makePixels();
     dirty = true;
-    return picture.bits();
-  }
-
-  // A rendered shape laid over the picture by its runs. A tile is kept for one picture size and was
-  // rendered within the picture, so its runs lie on it; any that would not are cut to it all the same.
-  void layTile(const ShapeCache::Tile& tile) {
-    if (tile.runs.empty() || picture.isNull()) return;
-    uchar* const bits = writablePixels();
-    const bool inside = picture.rect().contains(tile.box);
-    const QRgb* from = tile.pixels.data();
-    for (const ShapeCache::Run& run : tile.runs) {
-      const QRgb* const next = from + (run.to - run.from);
-      const int y = tile.box.top() + run.row;
-      int left = tile.box.left() + run.from, right = tile.box.left() + run.to;
-      if (!inside) {
-        if (y < 0 || y >= picture.height()) {
-          from = next;
-          continue;
-        }
-        from += std::max(0, -left);
-        left = std::max(0, left);
-        right = std::min(right, picture.width());
-      }
-      QRgb* const to = row(bits, y);
-      for (int x = left; x < right; ++x) LayOver(to[x], *from++);
-      from = next;
-    }
+    return picture;
   }
 
   // The image at its own size with its top-left pixel at (left, top) of the picture, the mask applied
@@ -216,41 +178,36 @@ struct CGContextMBS::Impl {
     const QImage& mask = image.Mask();
     if (pixels.format() != QImage::Format_ARGB32_Premultiplied || (!mask.isNull() && mask.depth() != 32))
       return false;
-    const QRect area = QRect(left, top, pixels.width(), pixels.height()) & picture.rect();
-    if (area.isEmpty()) return true;
-    if (!mask.isNull() && mask.cacheKey() != maskRuns.key) maskRuns.read(mask);
-    uchar* const bits = writablePixels();
-    const int right = area.right() + 1;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-      // Indexed by the picture's x, like the row they are laid on.
-      const int sy = y - top;
-      const auto* from = reinterpret_cast<const QRgb*>(pixels.constScanLine(sy)) - left;
-      QRgb* const to = row(bits, y);
-      // Pixels beyond the mask's size show whole.
-      int maskedTo = area.left();
-      if (sy < mask.height()) {
-        maskedTo = std::clamp(left + mask.width(), area.left(), right);
-        const auto* shade = reinterpret_cast<const QRgb*>(mask.constScanLine(sy)) - left;
-        for (size_t i = maskRuns.rowStarts[sy]; i < maskRuns.rowStarts[sy + 1]; ++i) {
-          const MaskRuns::Run& run = maskRuns.runs[i];
-          const int a = std::max(left + run.from, area.left()), b = std::min(left + run.to, maskedTo);
-          if (a >= b || run.kind == MaskRuns::kHidden) continue;
-          if (run.kind == MaskRuns::kShown) {
-            LayShown(to, from, a, b);
-          } else {
-            for (int x = a; x < b; ++x)
-              LayOver(to[x], framework::Picture::SeenThroughMask(from[x], shade[x]));
-          }
-        }
-      }
-      LayShown(to, from, maskedTo, right);
-    }
+    if (!(QRect(left, top, pixels.width(), pixels.height()) & picture.rect()).isEmpty())
+      pixels::LayMaskedImage(writablePicture(), pixels, mask, maskRuns, left, top);
     return true;
   }
 
-  // The current path, stroked or filled (non-zero winding), through the shape cache.
+  // The current path, stroked or filled (non-zero winding), through the shape cache. A redrawn shape
+  // (the ring at every pointer movement) is found by its key before anything is built for drawing it.
   void drawPath(bool stroke) {
     if (path.isEmpty() || picture.isNull()) return;
+    const QColor colour = ToQColor(stroke ? g.stroke : g.fill);
+    // The width of strokePen(); 0 is the cosmetic pen.
+    const double penWidth = stroke && g.lineWidth > 0 ? double(g.lineWidth) : 0.0;
+    std::vector<double>& key = scratchKey;
+    key.assign({stroke ? 1.0 : 0.0, double(picture.width()), double(picture.height()),
+                double(quint64(colour.rgba64()) >> 32), double(quint64(colour.rgba64()) & 0xffffffffu),
+                stroke ? penWidth : 0.0});
+    if (stroke) {
+      for (double m : {g.ctm.m11(), g.ctm.m12(), g.ctm.m13(), g.ctm.m21(), g.ctm.m22(), g.ctm.m23(),
+                       g.ctm.m31(), g.ctm.m32(), g.ctm.m33()})
+        key.push_back(m);
+    }
+    for (int i = 0; i < path.elementCount(); ++i) {
+      const QPainterPath::Element e = path.elementAt(i);
+      key.insert(key.end(), {double(e.type), e.x, e.y});
+    }
+    if (const auto tile = shapes.find(key)) {
+      layTile(tile);
+      return;
+    }
+
     QTransform toPicture;
     QPainterPath shape;
     if (stroke) {
@@ -267,29 +224,6 @@ struct CGContextMBS::Impl {
       shape.setFillRule(Qt::WindingFill);
     }
     const QPen pen = strokePen();
-    const QColor colour = ToQColor(stroke ? g.stroke : g.fill);
-
-    std::vector<double> key = {stroke ? 1.0 : 0.0,
-                               double(picture.width()),
-                               double(picture.height()),
-                               double(quint64(colour.rgba64()) >> 32),
-                               double(quint64(colour.rgba64()) & 0xffffffffu),
-                               stroke ? pen.widthF() : 0.0};
-    if (stroke) {
-      for (double m : {g.ctm.m11(), g.ctm.m12(), g.ctm.m13(), g.ctm.m21(), g.ctm.m22(), g.ctm.m23(),
-                       g.ctm.m31(), g.ctm.m32(), g.ctm.m33()})
-        key.push_back(m);
-    }
-    key.reserve(key.size() + 3 * static_cast<size_t>(path.elementCount()));
-    for (int i = 0; i < path.elementCount(); ++i) {
-      const QPainterPath::Element e = path.elementAt(i);
-      key.insert(key.end(), {double(e.type), e.x, e.y});
-    }
-
-    if (const ShapeCache::Tile* tile = shapes.find(key)) {
-      layTile(*tile);
-      return;
-    }
 
     QRectF bounds;
     if (stroke && pen.widthF() > 0) {
@@ -328,13 +262,12 @@ struct CGContextMBS::Impl {
         tp.fillPath(shape, colour);
       }
     }
-    ShapeCache::Tile tile = ShapeCache::MakeTile(area.topLeft(), rendered);
-    layTile(tile);
-    shapes.insert(std::move(key), std::move(tile));
+    layTile(shapes.insert(key, pixels::ShapeCache::MakeTile(area.topLeft(), rendered)));
   }
 
   void clearPath() {
-    path = QPainterPath();
+    // Keeps the path's memory: a path is built at every pointer movement.
+    path.clear();
     hasCurrentPoint = false;
   }
 
@@ -344,9 +277,9 @@ struct CGContextMBS::Impl {
       picture = QImage();
     } else if (picture.width() != width || picture.height() != height) {
       picture = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+      made.clear();
     }
-    if (!picture.isNull()) picture.fill(Qt::transparent);
-    dirty = true;
+    clearWhole();
   }
 };
 
@@ -471,10 +404,8 @@ void CGContextMBS::ClearRect(const framework::Ref<CGRectMBS>& rect) {
   if (d_->picture.isNull()) return;
   const QRectF area = d_->userToPicture().mapRect(ToQRect(r));
   if (d_->g.ctm.type() <= QTransform::TxScale && area.contains(QRectF(d_->picture.rect()))) {
-    // The whole picture: a plain fill, without the painter's clearing blend.
-    d_->endPaint();
-    d_->picture.fill(Qt::transparent);
-    d_->dirty = true;
+    // The whole picture: no painter's clearing blend.
+    d_->clearWhole();
     return;
   }
   if (QPainter* p = d_->paint()) {
@@ -576,6 +507,12 @@ void CGContextMBS::Flush() {
   d_->record("Flush", {});
   d_->endPaint();
   if (!d_->surface || !d_->dirty) return;
+  if (d_->onlyTiles) {
+    // The pixels are made (or found made) for the surface, and stay what the tiles make until the next
+    // drawing that is not a kept shape.
+    d_->makePixels();
+    d_->onlyTiles = true;
+  }
   d_->surface->present(d_->picture);
   d_->dirty = false;
 }
@@ -586,6 +523,7 @@ void CGContextMBS::SetRecording(std::shared_ptr<Recording> recording) {
 
 const QImage& CGContextMBS::Picture() const {
   d_->endPaint();
+  d_->makePixels();
   return d_->picture;
 }
 

@@ -406,3 +406,67 @@ TEST_F(ContextTest, ResetGivesATransparentPictureOfTheNewSizeAndAFreshState) {
 }
 
 }  // namespace
+
+namespace {
+
+// The ring as the program draws it at every pointer movement: the window placed again (a reset
+// picture), the ring stroked and flushed twice. Pictures made only of kept shapes are made once and
+// handed out again; whatever is drawn on them afterwards must not reach a picture handed out before,
+// and every flush must give the surface exactly what a fresh context makes of the same calls.
+TEST_F(ContextTest, PicturesMadeOfKeptShapesStayTrueWhateverIsDrawnAfterThem) {
+  desktop::VirtualDesktop desk({200, 200});
+  auto surface = desk.createOverlay({0, 0, 100, 100});
+  auto* overlay = static_cast<desktop::VirtualOverlay*>(surface.get());
+  using Step = std::function<void(CGContextMBS&)>;
+  const Step ring = [](CGContextMBS& c) {
+    c.SetLineWidth(5);
+    c.SetRGBStrokeColor(0, 0, 0, 1);
+    c.BeginPath();
+    c.SaveGState();
+    c.TranslateCTM(30.5f, 68.5f);
+    c.ScaleCTM(17.5f, 17.5f);
+    c.MoveToPoint(1, 0);
+    c.AddArc(0, 0, 1, 0, 6.2831855f, false);
+    c.ClosePath();
+    c.RestoreGState();
+    c.StrokePath();
+  };
+  const Step square = [](CGContextMBS& c) {
+    c.SetRGBFillColor(1, 0, 0, 0.5f);
+    c.FillRect(CGMakeRectMBS(20, 50, 30, 30));
+  };
+  const Step clearAll = [](CGContextMBS& c) { c.ClearRect(CGMakeRectMBS(0, 0, 100, 100)); };
+  const Step line = [](CGContextMBS& c) {
+    c.SetLineWidth(3);
+    c.BeginPath();
+    c.MoveToPoint(5, 5);
+    c.AddLineToPoint(90, 40);
+    c.StrokePath();
+  };
+  // Each movement: the calls from its reset on, with a flush after each group.
+  const std::vector<std::vector<std::vector<Step>>> movements = {
+      {{ring}, {ring}},           {{ring}, {ring}},
+      {{ring}, {square}, {ring}},  // drawn over a picture handed out before
+      {{ring}, {ring}},           {{line, ring}, {clearAll, ring}},
+      {{ring}, {ring, line}},     {{ring}, {ring}},
+  };
+  context.SetSurface(surface.get());
+  int movement = 0;
+  for (const auto& groups : movements) {
+    SCOPED_TRACE("movement " + std::to_string(++movement));
+    context.Reset(100, 100);
+    CGContextMBS fresh(100, 100);
+    for (const auto& group : groups) {
+      for (const Step& step : group) {
+        step(context);
+        step(fresh);
+      }
+      context.Flush();
+      ASSERT_EQ(overlay->picture(), fresh.Picture());
+      ASSERT_EQ(context.Picture(), fresh.Picture());
+    }
+  }
+  context.SetSurface(nullptr);
+}
+
+}  // namespace

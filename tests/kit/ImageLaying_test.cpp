@@ -4,6 +4,7 @@
 #include "platform/framework/Picture.h"
 #include "platform/kit/CGContextMBS.h"
 #include "platform/kit/CGFunctions.h"
+#include "tests/support/PlainPixels.h"
 #include "tests/support/QtTestApp.h"
 
 #include <gtest/gtest.h>
@@ -19,42 +20,8 @@ namespace {
 using kit::CGContextMBS;
 using kit::CGMakeRectMBS;
 
-// Valid premultiplied pixels: opaque ones, clear ones and translucent ones, in runs as pictures have them.
-QImage Pixels(int width, int height, std::mt19937& random) {
-  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-  for (int y = 0; y < height; ++y) {
-    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < width;) {
-      const int run = 1 + static_cast<int>(random() % 20);
-      const unsigned kind = random() % 4;
-      for (int i = 0; i < run && x < width; ++i, ++x) {
-        const unsigned alpha = kind == 0 ? 0 : kind == 3 ? random() % 256 : 255;
-        row[x] = qRgba(random() % (alpha + 1), random() % (alpha + 1), random() % (alpha + 1), alpha);
-      }
-    }
-  }
-  return image;
-}
-
-// A mask in runs of black, white, greys and other colours.
-QImage Mask(int width, int height, std::mt19937& random) {
-  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-  for (int y = 0; y < height; ++y) {
-    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < width;) {
-      const int run = 1 + static_cast<int>(random() % 24);
-      const unsigned kind = random() % 4;
-      for (int i = 0; i < run && x < width; ++i, ++x) {
-        const unsigned grey = random() % 256;
-        row[x] = kind == 0   ? qRgb(0, 0, 0)
-                 : kind == 1 ? qRgb(255, 255, 255)
-                 : kind == 2 ? qRgb(grey, grey, grey)
-                             : qRgb(random() % 256, random() % 256, random() % 256);
-      }
-    }
-  }
-  return image;
-}
+using testing_support::plain::RandomMask;
+using testing_support::plain::RandomPixels;
 
 framework::Ref<framework::Picture> AsPicture(const QImage& pixels) {
   return framework::New<framework::Picture>(pixels);
@@ -81,7 +48,7 @@ TEST(ImageLayingTest, MaskedImagesAtTheirOwnSizeMatchQtsPainter) {
   CGContextMBS context(80, 60);
   const auto check = [&](const QImage& over, const framework::Ref<framework::Picture>& mask, int left,
                          int bottom) {
-    const QImage ground = Pixels(80, 60, random);
+    const QImage ground = RandomPixels(80, 60, random);
     context.Reset(80, 60);
     // Laid on a clear picture, a picture is its own pixels.
     context.DrawPicture(kit::CGCreateImageMBS(AsPicture(ground), nullptr), CGMakeRectMBS(0, 0, 80, 60));
@@ -97,13 +64,13 @@ TEST(ImageLayingTest, MaskedImagesAtTheirOwnSizeMatchQtsPainter) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    check(Pixels(61, 37, random), c.maskWidth ? AsPicture(Mask(c.maskWidth, c.maskHeight, random)) : nullptr,
-          c.left, c.bottom);
+    check(RandomPixels(61, 37, random),
+          c.maskWidth ? AsPicture(RandomMask(c.maskWidth, c.maskHeight, random)) : nullptr, c.left, c.bottom);
   }
 
   SCOPED_TRACE("a mask drawn on between two drawings through it");
-  const framework::Ref<framework::Picture> mask = AsPicture(Mask(61, 37, random));
-  const QImage over = Pixels(61, 37, random);
+  const framework::Ref<framework::Picture> mask = AsPicture(RandomMask(61, 37, random));
+  const QImage over = RandomPixels(61, 37, random);
   check(over, mask, 5, 5);
   QPainter(&mask->MutablePixels()).fillRect(10, 10, 30, 15, Qt::black);
   check(over, mask, 5, 5);
@@ -152,7 +119,7 @@ TEST(ImageLayingTest, ShapesLaidFromTheirTilesMatchQtsPainter) {
   CGContextMBS context(80, 60);
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round == 0 ? "rendered" : "laid from the kept tile");
-    const QImage ground = Pixels(80, 60, random);
+    const QImage ground = RandomPixels(80, 60, random);
     context.Reset(80, 60);
     context.DrawPicture(kit::CGCreateImageMBS(AsPicture(ground), nullptr), CGMakeRectMBS(0, 0, 80, 60));
     Shape(context);

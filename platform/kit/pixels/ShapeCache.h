@@ -6,9 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-namespace kit {
+namespace kit::pixels {
 
 // Rendered shapes kept for reuse. An overlay that follows the pointer draws the same few anti-aliased
 // shapes over and over, only the window moving; rasterising a stroked curve costs far more than laying
@@ -29,6 +30,7 @@ class ShapeCache {
     int to = 0;
   };
   struct Tile {
+    uint64_t id = 0;           // a number no other tile of the process has had
     QRect box;                 // where the shape was rendered, on the picture
     std::vector<Run> runs;     // row by row, left to right
     std::vector<QRgb> pixels;  // the runs' pixels, one run after the other
@@ -43,16 +45,16 @@ class ShapeCache {
   explicit ShapeCache(size_t byteBudget = size_t{8} << 20) : budget_(byteBudget) {}
 
   // The tile for the key, or nil.
-  const Tile* find(const std::vector<double>& key);
-  // Keeps the tile unless it alone is over the budget.
-  void insert(std::vector<double> key, Tile tile);
+  std::shared_ptr<const Tile> find(const std::vector<double>& key);
+  // Keeps the tile unless it alone is over the budget; answers it either way.
+  std::shared_ptr<const Tile> insert(std::vector<double> key, Tile tile);
   // Whether a shape rendered over that many pixels may be kept at all.
   bool fits(qsizetype pixels) const { return static_cast<size_t>(pixels) * 4 <= budget_; }
 
  private:
   struct Entry {
     std::vector<double> key;
-    Tile tile;
+    std::shared_ptr<const Tile> tile;
     uint64_t lastUse = 0;
   };
   size_t budget_;
@@ -61,4 +63,9 @@ class ShapeCache {
   std::vector<Entry> entries_;
 };
 
-}  // namespace kit
+// A tile laid over the picture at its place with the source-over rule. A tile is kept for one picture
+// size and was rendered within the picture, so its runs lie on it; any that would not are cut to it all
+// the same.
+void LayTile(QImage& picture, const ShapeCache::Tile& tile);
+
+}  // namespace kit::pixels

@@ -1,0 +1,81 @@
+#include "platform/kit/pixels/PixelRoutines.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace kit::pixels {
+
+// Eight at a time where the eight are opaque, which is a plain copy; pixels are read two to a word to
+// tell. A magnified image is opaque almost everywhere.
+void LayRow(QRgb* under, const QRgb* over, int from, int to) {
+  constexpr uint64_t kOpaque = 0xff000000'ff000000u;
+  const auto pair = [](const QRgb* p) {
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  };
+  int x = from;
+  for (; to - x >= 8; x += 8) {
+    if ((pair(over + x) & pair(over + x + 2) & pair(over + x + 4) & pair(over + x + 6) & kOpaque) ==
+        kOpaque) {
+      std::memcpy(under + x, over + x, 8 * sizeof(QRgb));
+    } else {
+      for (int i = x; i < x + 8; ++i) LayOver(under[i], over[i]);
+    }
+  }
+  for (; x < to; ++x) LayOver(under[x], over[x]);
+}
+
+// Rows that repeat the row above are copied whole; within a row each source pixel is written factor
+// times without a division per pixel.
+void EnlargeInBlocks(const QImage& source, int sourceX, int sourceY, QImage& target, int x, int y, int width,
+                     int height, int factor) {
+  if (factor < 1 || source.format() != QImage::Format_ARGB32_Premultiplied ||
+      target.format() != QImage::Format_ARGB32_Premultiplied)
+    return;
+  // The span of target positions, along one axis, that lie on the target and inside the destination
+  // and whose source position lies on the source (worked out in 64 bits: no sum here can overflow).
+  auto span = [factor](int64_t at, int64_t size, int64_t targetSize, int64_t sourceAt, int64_t sourceSize) {
+    const int64_t from = std::max({int64_t{0}, at, at + std::max(int64_t{0}, -sourceAt) * factor});
+    const int64_t to = std::min({targetSize, at + size, at + (sourceSize - sourceAt) * factor});
+    return std::pair<int, int>(static_cast<int>(from), static_cast<int>(std::max(from, to)));
+  };
+  const auto [left, right] = span(x, width, target.width(), sourceX, source.width());
+  const auto [top, bottom] = span(y, height, target.height(), sourceY, source.height());
+  if (left >= right || top >= bottom) return;
+  // Pixels shared with another picture would be copied before the first write; when every one of them
+  // is about to be overwritten, new ones do.
+  if (!target.isDetached() && left == 0 && top == 0 && right == target.width() && bottom == target.height())
+    target = QImage(target.size(), target.format());
+  uchar* const bits = target.bits();
+  const qsizetype stride = target.bytesPerLine();
+  const auto rowOf = [&](int ty) { return reinterpret_cast<QRgb*>(bits + ty * stride); };
+  const int firstColumn = static_cast<int>(sourceX + (int64_t{left} - x) / factor);
+  const int firstPhase = static_cast<int>((int64_t{left} - x) % factor);
+  for (int ty = top; ty < bottom; ++ty) {
+    QRgb* const out = rowOf(ty);
+    const int64_t rowInBlock = (int64_t{ty} - y) % factor;
+    if (ty > top && rowInBlock != 0) {
+      std::memcpy(out + left, rowOf(ty - 1) + left, sizeof(QRgb) * static_cast<size_t>(right - left));
+      continue;
+    }
+    const auto* in = reinterpret_cast<const QRgb*>(
+        source.constScanLine(static_cast<int>(sourceY + (int64_t{ty} - y) / factor)));
+    const QRgb* from = in + firstColumn;
+    QRgb* to = out + left;
+    QRgb* const end = out + right;
+    // The first block may be cut by the target's edge, and so may the last.
+    for (int i = firstPhase; i < factor && to < end; ++i) *to++ = *from;
+    ++from;
+    if (factor == 2) {
+      for (; end - to >= 2; to += 2, ++from) to[0] = to[1] = *from;
+    } else {
+      for (; end - to >= factor; ++from)
+        for (int i = 0; i < factor; ++i) *to++ = *from;
+    }
+    while (to < end) *to++ = *from;
+  }
+}
+
+}  // namespace kit::pixels

@@ -1,0 +1,79 @@
+#include "platform/kit/pixels/ShapeCache.h"
+
+#include "platform/kit/pixels/PixelRoutines.h"
+
+#include <algorithm>
+#include <atomic>
+#include <utility>
+
+namespace kit::pixels {
+
+ShapeCache::Tile ShapeCache::MakeTile(QPoint at, const QImage& rendered) {
+  static std::atomic<uint64_t> lastId{0};
+  Tile tile{++lastId, QRect(at, rendered.size()), {}, {}};
+  for (int y = 0; y < rendered.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(rendered.constScanLine(y));
+    const auto* const end = row + rendered.width();
+    for (const QRgb* p = row; p != end;) {
+      p = std::find_if(p, end, [](QRgb v) { return v != 0; });
+      if (p == end) break;
+      const QRgb* const runEnd = std::find(p, end, QRgb{0});
+      tile.runs.push_back({y, static_cast<int>(p - row), static_cast<int>(runEnd - row)});
+      tile.pixels.insert(tile.pixels.end(), p, runEnd);
+      p = runEnd;
+    }
+  }
+  return tile;
+}
+
+std::shared_ptr<const ShapeCache::Tile> ShapeCache::find(const std::vector<double>& key) {
+  for (Entry& entry : entries_) {
+    if (entry.key == key) {
+      entry.lastUse = ++clock_;
+      return entry.tile;
+    }
+  }
+  return nullptr;
+}
+
+std::shared_ptr<const ShapeCache::Tile> ShapeCache::insert(std::vector<double> key, Tile tile) {
+  auto kept = std::make_shared<const Tile>(std::move(tile));
+  const size_t bytes = kept->bytes();
+  if (bytes > budget_) return kept;
+  while (!entries_.empty() && (bytes_ + bytes > budget_ || entries_.size() >= kMaxTiles)) {
+    auto oldest = std::min_element(entries_.begin(), entries_.end(),
+                                   [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
+    bytes_ -= oldest->tile->bytes();
+    entries_.erase(oldest);
+  }
+  bytes_ += bytes;
+  entries_.push_back({std::move(key), kept, ++clock_});
+  return kept;
+}
+
+void LayTile(QImage& picture, const ShapeCache::Tile& tile) {
+  if (tile.runs.empty() || picture.isNull()) return;
+  uchar* const bits = picture.bits();
+  const qsizetype stride = picture.bytesPerLine();
+  const bool inside = picture.rect().contains(tile.box);
+  const QRgb* from = tile.pixels.data();
+  for (const ShapeCache::Run& run : tile.runs) {
+    const QRgb* const next = from + (run.to - run.from);
+    const int y = tile.box.top() + run.row;
+    int left = tile.box.left() + run.from, right = tile.box.left() + run.to;
+    if (!inside) {
+      if (y < 0 || y >= picture.height()) {
+        from = next;
+        continue;
+      }
+      from += std::max(0, -left);
+      left = std::max(0, left);
+      right = std::min(right, picture.width());
+    }
+    auto* const to = reinterpret_cast<QRgb*>(bits + y * stride);
+    for (int x = left; x < right; ++x) LayOver(to[x], *from++);
+    from = next;
+  }
+}
+
+}  // namespace kit::pixels

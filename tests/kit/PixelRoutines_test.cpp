@@ -1,0 +1,152 @@
+// Every block routine of the kit's pixel module against the plainest per-pixel loop, on random pictures
+// shaped like the program's (runs of clear, opaque and translucent pixels; masks in runs), at random
+// places that include cuts by every edge. Fixed seeds: a failure comes back the same every run.
+#include "platform/kit/pixels/PixelRoutines.h"
+#include "platform/kit/pixels/KeptFills.h"
+#include "platform/kit/pixels/MaskRuns.h"
+#include "platform/kit/pixels/ShapeCache.h"
+#include "tests/support/PlainPixels.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+namespace plain = testing_support::plain;
+using plain::RandomMask;
+using plain::RandomPixels;
+
+int Between(std::mt19937& random, int low, int high) {
+  return std::uniform_int_distribution<int>(low, high)(random);
+}
+
+TEST(PixelRoutinesTest, LayRowMatchesPixelByPixel) {
+  std::mt19937 random(1);
+  for (int round = 0; round < 3000; ++round) {
+    const int width = Between(random, 0, 70);
+    const QImage over = RandomPixels(std::max(width, 1), 1, random);
+    QImage fast = RandomPixels(std::max(width, 1), 1, random);
+    QImage slow = fast;
+    const int from = Between(random, 0, width), to = Between(random, from, width);
+    kit::pixels::LayRow(reinterpret_cast<QRgb*>(fast.scanLine(0)),
+                        reinterpret_cast<const QRgb*>(over.constScanLine(0)), from, to);
+    plain::LayRow(reinterpret_cast<QRgb*>(slow.scanLine(0)),
+                  reinterpret_cast<const QRgb*>(over.constScanLine(0)), from, to);
+    ASSERT_EQ(fast, slow) << "round " << round << ": pixels " << from << " to " << to;
+  }
+}
+
+TEST(PixelRoutinesTest, MaskedImagesMatchPixelByPixel) {
+  std::mt19937 random(2);
+  // One set of runs throughout, as a context keeps: the runs of one mask must never serve another.
+  kit::pixels::MaskRuns runs;
+  QImage mask = RandomMask(30, 20, random);
+  for (int round = 0; round < 2000; ++round) {
+    const QImage ground = RandomPixels(Between(random, 1, 40), Between(random, 1, 30), random);
+    const QImage image = RandomPixels(Between(random, 1, 40), Between(random, 1, 30), random);
+    switch (Between(random, 0, 3)) {
+      case 0:
+        mask = QImage();
+        break;  // no mask
+      case 1:
+        mask = RandomMask(Between(random, 1, 45), Between(random, 1, 35), random);
+        break;
+      case 2:  // drawn on in place
+        if (!mask.isNull()) QPainter(&mask).fillRect(Between(random, 0, 20), 0, 5, 40, Qt::black);
+        break;
+      default:
+        break;  // the same again
+    }
+    const int left = Between(random, -45, 45), top = Between(random, -35, 35);
+    QImage fast = ground, slow = ground;
+    kit::pixels::LayMaskedImage(fast, image, mask, runs, left, top);
+    plain::LayMaskedImage(slow, image, mask, left, top);
+    ASSERT_EQ(fast, slow) << "round " << round << " at " << left << ", " << top;
+  }
+}
+
+TEST(PixelRoutinesTest, TilesLayTheirShapePixelByPixel) {
+  std::mt19937 random(3);
+  for (int round = 0; round < 2000; ++round) {
+    const QImage ground = RandomPixels(Between(random, 1, 40), Between(random, 1, 30), random);
+    const QImage rendered = RandomPixels(Between(random, 1, 30), Between(random, 1, 20), random);
+    const QPoint at(Between(random, -35, 45), Between(random, -25, 35));
+    QImage fast = ground, slow = ground;
+    kit::pixels::LayTile(fast, kit::pixels::ShapeCache::MakeTile(at, rendered));
+    plain::LayRendered(slow, rendered, at.x(), at.y());
+    ASSERT_EQ(fast, slow) << "round " << round << " at " << at.x() << ", " << at.y();
+  }
+}
+
+TEST(PixelRoutinesTest, EnlargementInBlocksMatchesPixelByPixel) {
+  std::mt19937 random(4);
+  for (int round = 0; round < 3000; ++round) {
+    const QImage source = RandomPixels(Between(random, 1, 20), Between(random, 1, 20), random);
+    const QImage ground = RandomPixels(Between(random, 1, 60), Between(random, 1, 60), random);
+    const int factor = Between(random, 1, 5);
+    const int sourceX = Between(random, -5, 25), sourceY = Between(random, -5, 25);
+    const int x = Between(random, -30, 40), y = Between(random, -30, 40);
+    // Mostly whole multiples of the factor, as the program draws, and sometimes not.
+    const bool whole = Between(random, 0, 3) > 0;
+    const int width = whole ? factor * Between(random, 0, 20) : Between(random, 0, 80);
+    const int height = whole ? factor * Between(random, 0, 20) : Between(random, 0, 80);
+    // A target sharing its pixels with another picture must leave that one alone.
+    QImage fast = ground, slow = ground.copy();
+    const QImage before = ground.copy();
+    kit::pixels::EnlargeInBlocks(source, sourceX, sourceY, fast, x, y, width, height, factor);
+    plain::EnlargeInBlocks(source, sourceX, sourceY, slow, x, y, width, height, factor);
+    ASSERT_EQ(fast, slow) << "round " << round << ": factor " << factor << " from " << sourceX << ", "
+                          << sourceY << " into " << x << ", " << y << ", " << width << " x " << height;
+    ASSERT_EQ(ground, before) << "round " << round << ": the shared picture was written";
+  }
+}
+
+// Kept fills and mask runs tell pixels apart by their cache key: every way of writing to a picture must
+// give it a new one, and a copy keeps the key only while neither writes.
+TEST(PixelRoutinesTest, EveryWriteGivesPixelsANewCacheKey) {
+  const QImage original = RandomPixels(16, 16, *std::make_unique<std::mt19937>(5));
+  const std::vector<std::pair<const char*, void (*)(QImage&)>> writes = {
+      {"bits", [](QImage& i) { i.bits()[0] ^= 1; }},
+      {"scanLine", [](QImage& i) { i.scanLine(3)[0] ^= 1; }},
+      {"fill", [](QImage& i) { i.fill(Qt::red); }},
+      {"setPixel", [](QImage& i) { i.setPixel(1, 1, 0xff123456u); }},
+      {"painter", [](QImage& i) { QPainter(&i).fillRect(0, 0, 2, 2, Qt::blue); }},
+  };
+  for (const auto& [what, write] : writes) {
+    QImage copy = original;
+    ASSERT_EQ(copy.cacheKey(), original.cacheKey()) << what;
+    write(copy);
+    EXPECT_NE(copy.cacheKey(), original.cacheKey()) << what;
+    QImage alone = original.copy();
+    const qint64 before = alone.cacheKey();
+    write(alone);
+    EXPECT_NE(alone.cacheKey(), before) << what << " on pixels of its own";
+  }
+}
+
+TEST(PixelRoutinesTest, KeptFillsHandOutWhatWasKeptAndForgetTheOldest) {
+  kit::pixels::KeptFills kept;
+  const auto key = [](int n) {
+    return kit::pixels::KeptFills::Key{0, QSize(200, 200), QRect(0, 0, 200, 200), QRgb(n), false};
+  };
+  std::vector<QImage> fills;
+  for (int n = 0; n < 5; ++n) {
+    fills.emplace_back(200, 200, QImage::Format_ARGB32_Premultiplied);
+    fills.back().fill(QColor::fromRgb(n, 0, 0));
+    kept.Keep(key(n), fills.back());
+  }
+  EXPECT_TRUE(kept.Find(key(0)).isNull());  // four are kept
+  for (int n = 1; n < 5; ++n) {
+    EXPECT_EQ(kept.Find(key(n)).cacheKey(), fills[static_cast<size_t>(n)].cacheKey());
+    EXPECT_TRUE(kept.IsKept(fills[static_cast<size_t>(n)]));
+  }
+  QImage small(20, 20, QImage::Format_ARGB32_Premultiplied);
+  kept.Keep(key(9), small);
+  EXPECT_TRUE(kept.Find(key(9)).isNull()) << "small fills are painted again, not kept";
+}
+
+}  // namespace
