@@ -305,6 +305,24 @@ TEST_F(ContextTest, RecordingKeepsEveryCallWithItsExactArguments) {
   EXPECT_EQ((*recording)[3].text, "Ox");
 }
 
+// A ring about (30.5, 68.5), drawn the way the overlays draw ovals: a unit circle under a scale.
+void Ring(CGContextMBS& c, float lineWidth, bool fill) {
+  c.SetLineWidth(lineWidth);
+  c.BeginPath();
+  c.SaveGState();
+  c.TranslateCTM(30.5f, 68.5f);
+  c.ScaleCTM(17.5f, 17.5f);
+  c.MoveToPoint(1, 0);
+  c.AddArc(0, 0, 1, 0, 6.2831855f, false);
+  c.ClosePath();
+  c.RestoreGState();
+  if (fill) {
+    c.FillPath();
+  } else {
+    c.StrokePath();
+  }
+}
+
 // Shapes drawn again are laid from rendered tiles; each of these changes must give new pixels, the same
 // as a context that never drew anything before.
 TEST_F(ContextTest, RedrawnShapesMatchFreshDrawingWhateverChanged) {
@@ -313,22 +331,7 @@ TEST_F(ContextTest, RedrawnShapesMatchFreshDrawingWhateverChanged) {
     int height;
     std::function<void(CGContextMBS&)> draw;
   };
-  auto ring = [](CGContextMBS& c, float lineWidth, bool fill) {
-    c.SetLineWidth(lineWidth);
-    c.BeginPath();
-    c.SaveGState();
-    c.TranslateCTM(30.5f, 68.5f);
-    c.ScaleCTM(17.5f, 17.5f);
-    c.MoveToPoint(1, 0);
-    c.AddArc(0, 0, 1, 0, 6.2831855f, false);
-    c.ClosePath();
-    c.RestoreGState();
-    if (fill) {
-      c.FillPath();
-    } else {
-      c.StrokePath();
-    }
-  };
+  const auto ring = Ring;
   const std::vector<Variant> variants = {
       {"the same ring", 100, [&](CGContextMBS& c) { ring(c, 5, false); }},
       {"another colour", 100,
@@ -419,17 +422,8 @@ TEST_F(ContextTest, PicturesMadeOfKeptShapesStayTrueWhateverIsDrawnAfterThem) {
   auto* overlay = static_cast<desktop::VirtualOverlay*>(surface.get());
   using Step = std::function<void(CGContextMBS&)>;
   const Step ring = [](CGContextMBS& c) {
-    c.SetLineWidth(5);
     c.SetRGBStrokeColor(0, 0, 0, 1);
-    c.BeginPath();
-    c.SaveGState();
-    c.TranslateCTM(30.5f, 68.5f);
-    c.ScaleCTM(17.5f, 17.5f);
-    c.MoveToPoint(1, 0);
-    c.AddArc(0, 0, 1, 0, 6.2831855f, false);
-    c.ClosePath();
-    c.RestoreGState();
-    c.StrokePath();
+    Ring(c, 5, false);
   };
   const Step square = [](CGContextMBS& c) {
     c.SetRGBFillColor(1, 0, 0, 0.5f);
