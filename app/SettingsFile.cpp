@@ -3,18 +3,27 @@
 #include "app/mCodeBaseStd.h"
 #include "platform/framework/FolderItem.h"
 
+#include <iostream>
+
 using namespace framework;
 
 namespace SettingsFile {
 
-bool Read(const String& path, const std::vector<Row>& rows) {
+Outcome Read(const String& path, const std::vector<Row>& rows) {
   Ref<FolderItem> file = GetFolderItem(path, 0);
-  if (!file) return false;
-  Ref<TextInputStream> in = file->OpenAsTextFile();
-  if (!in) return false;
+  if (!file) return Outcome::Absent;
+  Ref<TextInputStream> in = file->OpenAsTextFile(kReadLimit);
+  if (!in) {
+    if (!file->Exists()) return Outcome::Absent;
+    // A file the user cannot read now (its mode, its owner, a pipe, a link to nothing) may still hold
+    // their settings: replacing it would lose them.
+    std::cerr << "orbilux: cannot read " << path << "; it is left as it is and the defaults are used"
+              << std::endl;
+    return Outcome::Unreadable;
+  }
   for (const Row& row : rows) *row.value = mCodeBaseStd::fParseXMLTypeFile(in->ReadLine(), row.tag);
   in->Close();
-  return true;
+  return Outcome::Read;
 }
 
 void Write(const String& path, const std::vector<Row>& rows) {

@@ -17,7 +17,8 @@ void LoadPrefs() {
   pZoomSize = "300";
   pUpdateAtStartup = "TRUE";
   pControlPanel = "TRUE";
-  if (!SettingsFile::Read(mProgramInfo::pGeneralSettingsFileName, Rows()))
+  // Only a file that is not there at all gets the defaults written.
+  if (SettingsFile::Read(mProgramInfo::pGeneralSettingsFileName, Rows()) == SettingsFile::Outcome::Absent)
     SavePrefs(pZoomSize, pUpdateAtStartup, pControlPanel);
 }
 

@@ -9,8 +9,8 @@ inline framework::String pZoomSize;
 inline framework::String pUpdateAtStartup;
 inline framework::String pControlPanel;
 
-// Assigns the defaults, then reads the file, or writes a new one with the defaults when it cannot be
-// opened.
+// Assigns the defaults, then reads the file, or writes a new one with the defaults when there is none.
+// A file that is there but cannot be read is left alone: the defaults then hold in memory only.
 void LoadPrefs();
 // Stores the three values and writes the file.
 void SavePrefs(const framework::String& zoomSize, const framework::String& updateAtStartup,

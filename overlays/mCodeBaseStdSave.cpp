@@ -13,7 +13,9 @@ using namespace framework;
 namespace mCodeBaseStd {
 
 // The bitmap form shows the magnified disc on white: the square's corners, which the magnifier's mask
-// hides on the screen, are not part of what the user saw and come out white in the file.
+// hides on the screen, are not part of what the user saw and come out white in the file. The exporter
+// never replaces a file: a second save within the same second, or a name one of the user's files has,
+// gets "-2", "-3", ... before ".jpg".
 void sSavePicture() {
   Ref<Picture> picture = App()->pPicture;
   if (!picture) return;

@@ -1,10 +1,15 @@
 #include "platform/framework/FolderItem.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <random>
-#include <sstream>
+#include "platform/framework/Exceptions.h"
+#include "platform/framework/StagedFile.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -15,13 +20,6 @@ namespace {
 fs::path Home() {
   const char* home = std::getenv("HOME");
   return (home && *home) ? fs::path(home) : fs::path();
-}
-
-String RandomSuffix() {
-  static std::mt19937_64 engine{std::random_device{}()};
-  std::ostringstream out;
-  out << std::hex << engine();
-  return out.str();
 }
 
 // The value of XDG_DESKTOP_DIR in user-dirs.dirs, with $HOME expanded; empty when not set there.
@@ -35,7 +33,8 @@ fs::path XdgDesktopDir(const fs::path& home) {
     const auto at = line.find(key);
     if (at == String::npos || line.find_first_not_of(" \t") != at) continue;
     String value = line.substr(at + key.size());
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+      value = value.substr(1, value.size() - 2);
     if (value.rfind("$HOME", 0) == 0) value = home.string() + value.substr(5);
     if (!value.empty() && value[0] == '/') return fs::path(value);
   }
@@ -55,8 +54,8 @@ String FolderItem::AbsolutePath() const {
 String FolderItem::Name() const { return path_.filename().string(); }
 
 bool FolderItem::Exists() const {
-  std::error_code ec;
-  return fs::exists(path_, ec);
+  struct stat info;
+  return ::lstat(path_.c_str(), &info) == 0;
 }
 
 bool FolderItem::Directory() const {
@@ -77,20 +76,19 @@ void FolderItem::CreateAsFolder() {
 }
 
 Ref<TextOutputStream> FolderItem::CreateTextFile() {
-  String name = ".";
-  name.append(path_.filename().string()).append(".").append(RandomSuffix()).append(".tmp");
-  const fs::path temporary = path_.parent_path() / name;
-  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-  if (!out) throw IOException("cannot create " + path_.string());
-  return New<TextOutputStream>(path_, temporary, std::move(out));
+  return New<TextOutputStream>(std::make_unique<StagedFile>(path_));
 }
 
-Ref<TextInputStream> FolderItem::OpenAsTextFile() {
-  std::error_code ec;
-  if (!fs::is_regular_file(path_, ec)) return nullptr;
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) return nullptr;
-  return New<TextInputStream>(std::move(in));
+Ref<TextInputStream> FolderItem::OpenAsTextFile(std::uint64_t readLimit) {
+  // Without O_NONBLOCK, opening a named pipe waits until something writes to it.
+  const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  return New<TextInputStream>(fd, readLimit);
 }
 
 void FolderItem::Delete() {
@@ -98,15 +96,37 @@ void FolderItem::Delete() {
   fs::remove(path_, ec);
 }
 
-TextInputStream::TextInputStream(std::ifstream stream) : in_(std::move(stream)) {}
+TextInputStream::TextInputStream(int descriptor, std::uint64_t readLimit)
+    : fd_(descriptor), remaining_(readLimit) {}
+
+TextInputStream::~TextInputStream() { Close(); }
+
+bool TextInputStream::Fill() const {
+  if (at_ < buffer_.size()) return true;
+  buffer_.clear();
+  at_ = 0;
+  if (fd_ < 0 || remaining_ == 0) return false;
+  buffer_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(remaining_, 16384)));
+  ssize_t got;
+  do got = ::read(fd_, buffer_.data(), buffer_.size());
+  while (got < 0 && errno == EINTR);
+  buffer_.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  remaining_ -= buffer_.size();
+  if (got <= 0) remaining_ = 0;
+  return !buffer_.empty();
+}
+
+int TextInputStream::Get() { return Fill() ? static_cast<unsigned char>(buffer_[at_++]) : -1; }
+
+int TextInputStream::Peek() const { return Fill() ? static_cast<unsigned char>(buffer_[at_]) : -1; }
 
 String TextInputStream::ReadLine() {
   String line;
   int c;
-  while ((c = in_.get()) != std::char_traits<char>::eof()) {
+  while ((c = Get()) != -1) {
     if (c == '\n') break;
     if (c == '\r') {
-      if (in_.peek() == '\n') in_.get();
+      if (Peek() == '\n') Get();
       break;
     }
     line.push_back(static_cast<char>(c));
@@ -115,52 +135,41 @@ String TextInputStream::ReadLine() {
 }
 
 String TextInputStream::ReadAll() {
-  std::ostringstream all;
-  all << in_.rdbuf();
-  return all.str();
-}
-
-bool TextInputStream::EndOfFile() const { return !in_.good() || const_cast<std::ifstream&>(in_).peek() == std::char_traits<char>::eof(); }
-
-void TextInputStream::Close() { in_.close(); }
-
-TextOutputStream::TextOutputStream(fs::path target, fs::path temporary, std::ofstream stream)
-    : target_(std::move(target)), temporary_(std::move(temporary)), out_(std::move(stream)) {}
-
-TextOutputStream::~TextOutputStream() {
-  if (!closed_) {
-    // Never closed: the old file stays, the partial new one goes.
-    out_.close();
-    std::error_code ec;
-    fs::remove(temporary_, ec);
+  String all;
+  while (Fill()) {
+    all.append(buffer_, at_, String::npos);
+    at_ = buffer_.size();
   }
+  return all;
 }
 
-void TextOutputStream::Write(const String& text) { out_ << text; }
+bool TextInputStream::EndOfFile() const { return Peek() == -1; }
 
-void TextOutputStream::WriteLine(const String& text) { out_ << text << '\n'; }
+void TextInputStream::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  buffer_.clear();
+  at_ = 0;
+}
+
+TextOutputStream::TextOutputStream(std::unique_ptr<StagedFile> file) : file_(std::move(file)) {}
+
+// Never closed: the old file stays, and the staged one goes with the StagedFile.
+TextOutputStream::~TextOutputStream() = default;
+
+void TextOutputStream::Write(const String& text) {
+  if (file_) std::fwrite(text.data(), 1, text.size(), file_->Stream());
+}
+
+void TextOutputStream::WriteLine(const String& text) {
+  Write(text);
+  Write("\n");
+}
 
 void TextOutputStream::Close() {
-  if (closed_) return;
-  closed_ = true;
-  out_.flush();
-  const bool written = out_.good();
-  out_.close();
-  std::error_code ec;
-  if (!written || out_.fail()) {
-    fs::remove(temporary_, ec);
-    throw IOException("cannot write " + target_.string());
-  }
-  // Flush the data to the disk before the rename, so a crash leaves the old file or the new one whole.
-  if (FILE* f = std::fopen(temporary_.c_str(), "rb")) {
-    ::fsync(fileno(f));
-    std::fclose(f);
-  }
-  fs::rename(temporary_, target_, ec);
-  if (ec) {
-    fs::remove(temporary_, ec);
-    throw IOException("cannot replace " + target_.string());
-  }
+  if (!file_) return;
+  const std::unique_ptr<StagedFile> file = std::move(file_);
+  file->Replace();
 }
 
 Ref<FolderItem> GetFolderItem(const String& path, int) {
@@ -173,11 +182,16 @@ namespace SpecialFolder {
 Ref<FolderItem> Preferences() {
   const char* configHome = std::getenv("XDG_CONFIG_HOME");
   fs::path folder;
-  if (configHome && *configHome && configHome[0] == '/') folder = configHome;
-  else if (!Home().empty()) folder = Home() / ".config";
-  else return nullptr;
+  if (configHome && *configHome && configHome[0] == '/')
+    folder = configHome;
+  else if (!Home().empty())
+    folder = Home() / ".config";
+  else
+    return nullptr;
   std::error_code ec;
   fs::create_directories(folder, ec);
+  if (!fs::is_directory(folder, ec))
+    throw IOException("the Preferences folder " + folder.string() + " cannot be made");
   return New<FolderItem>(folder);
 }
 

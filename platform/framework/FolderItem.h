@@ -3,12 +3,15 @@
 #include "platform/framework/Ref.h"
 #include "platform/framework/Text.h"
 
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <limits>
 #include <memory>
+#include <string>
 
 namespace framework {
 
+class StagedFile;
 class TextInputStream;
 class TextOutputStream;
 
@@ -20,6 +23,7 @@ class FolderItem {
   // The path as text; a folder's ends with "/".
   String AbsolutePath() const;
   String Name() const;
+  // Whether anything has this name: a symbolic link counts even when what it points to is gone.
   bool Exists() const;
   bool Directory() const;
   Ref<FolderItem> Child(const String& name) const;
@@ -30,8 +34,9 @@ class FolderItem {
   // replaces the old file only when the stream is closed: a crash or a full disk never leaves a half
   // written file. Throws IOException when the file cannot be created.
   Ref<TextOutputStream> CreateTextFile();
-  // The file for reading, or nil when it cannot be opened.
-  Ref<TextInputStream> OpenAsTextFile();
+  // The file for reading, or nil when it cannot be opened or is not a regular file (a pipe, a device or
+  // a folder: opening never waits for a writer). The stream ends after at most readLimit bytes.
+  Ref<TextInputStream> OpenAsTextFile(std::uint64_t readLimit = std::numeric_limits<std::uint64_t>::max());
   void Delete();
 
   const std::filesystem::path& Path() const { return path_; }
@@ -43,20 +48,32 @@ class FolderItem {
 // Lines end at "\n", "\r\n" or "\r".
 class TextInputStream {
  public:
-  explicit TextInputStream(std::ifstream stream);
+  // Reads the open file descriptor, which it then owns, up to readLimit bytes.
+  TextInputStream(int descriptor, std::uint64_t readLimit);
+  ~TextInputStream();
+  TextInputStream(const TextInputStream&) = delete;
+  TextInputStream& operator=(const TextInputStream&) = delete;
+
   String ReadLine();  // "" at the end of the file
   String ReadAll();
   bool EndOfFile() const;
   void Close();
 
  private:
-  std::ifstream in_;
+  bool Fill() const;
+  int Get();
+  int Peek() const;
+
+  mutable int fd_;
+  mutable std::uint64_t remaining_;
+  mutable std::string buffer_;
+  mutable std::size_t at_ = 0;
 };
 
 // Writes UTF-8 with "\n" line ends.
 class TextOutputStream {
  public:
-  TextOutputStream(std::filesystem::path target, std::filesystem::path temporary, std::ofstream stream);
+  explicit TextOutputStream(std::unique_ptr<StagedFile> file);
   ~TextOutputStream();
   TextOutputStream(const TextOutputStream&) = delete;
   TextOutputStream& operator=(const TextOutputStream&) = delete;
@@ -68,17 +85,16 @@ class TextOutputStream {
   void Close();
 
  private:
-  std::filesystem::path target_;
-  std::filesystem::path temporary_;
-  std::ofstream out_;
-  bool closed_ = false;
+  std::unique_ptr<StagedFile> file_;
 };
 
 // The file item for an absolute path, or nil for an empty or relative path. The mode is unused.
 Ref<FolderItem> GetFolderItem(const String& path, int mode = 0);
 
 namespace SpecialFolder {
-// $XDG_CONFIG_HOME, else ~/.config; created when missing. Nil when no home is known.
+// $XDG_CONFIG_HOME, else ~/.config; created when missing. Nil when no home is known. Throws
+// IOException when the folder cannot be made or the name is taken by something that is not a folder:
+// the settings must never land beside it under a name of their own.
 Ref<FolderItem> Preferences();
 // The XDG desktop directory (user-dirs), else ~/Desktop. Nil when no home is known.
 Ref<FolderItem> Desktop();

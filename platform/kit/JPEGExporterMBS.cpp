@@ -1,14 +1,13 @@
 #include "platform/kit/JPEGExporterMBS.h"
 
+#include "platform/framework/Exceptions.h"
+#include "platform/framework/StagedFile.h"
+
 #include <QImage>
 #include <QtGlobal>
 
 #include <csetjmp>
 #include <cstdio>
-#include <filesystem>
-#include <random>
-#include <string>
-#include <system_error>
 
 #include <jpeglib.h>
 
@@ -60,13 +59,6 @@ bool Encode(std::FILE* out, const unsigned char* pixels, int width, int height, 
   return true;
 }
 
-std::filesystem::path TemporaryBeside(const std::filesystem::path& target) {
-  static std::mt19937_64 engine{std::random_device{}()};
-  std::string name = ".";
-  name.append(target.filename().string()).append(".").append(std::to_string(engine())).append(".tmp");
-  return target.parent_path() / name;
-}
-
 }  // namespace
 
 int JPEGExporterMBS::EncoderQuality(int32_t requested) {
@@ -82,23 +74,16 @@ bool JPEGExporterMBS::Export() {
       source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
   if (pixels.isNull()) return false;
 
-  // Written beside the target and renamed over it at the end, so that a failed export never leaves a
-  // half-written file under the name.
-  const std::filesystem::path target = File->Path();
-  const std::filesystem::path temporary = TemporaryBeside(target);
-  std::FILE* out = std::fopen(temporary.c_str(), "wb");
-  if (!out) return false;
-  bool written = Encode(out, pixels.constBits(), pixels.width(), pixels.height(),
-                        static_cast<int>(pixels.bytesPerLine()), EncoderQuality(Quality), Progressive);
-  written = !std::ferror(out) && written;
-  written = std::fclose(out) == 0 && written;
-  std::error_code error;
-  if (written) std::filesystem::rename(temporary, target, error);
-  if (!written || error) {
-    std::filesystem::remove(temporary, error);
+  try {
+    framework::StagedFile file(File->Path());
+    if (!Encode(file.Stream(), pixels.constBits(), pixels.width(), pixels.height(),
+                static_cast<int>(pixels.bytesPerLine()), EncoderQuality(Quality), Progressive))
+      return false;
+    file.PlaceAsNew();
+    return true;
+  } catch (const framework::IOException&) {
     return false;
   }
-  return true;
 }
 
 }  // namespace kit

@@ -8,8 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace std::string_literals;
 using testing_support::ReadFile;
@@ -30,6 +37,46 @@ class SettingsTest : public ::testing::Test {
 
   testing_support::TempHome home;
 };
+
+// What a child process did: its exit code, what it wrote on standard error, its peak memory.
+struct ChildRun {
+  int exitCode = -1;
+  std::string err;
+  long maxRssKiB = 0;
+};
+
+// Runs the body in a child process and answers its exit code. With asUser, a test that runs as root
+// runs the body as that user: root reads and writes files whatever their mode.
+ChildRun RunInChild(const std::function<int()>& body, const passwd* asUser = nullptr) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return {};
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(pipeFds[0]);
+    dup2(pipeFds[1], 2);
+    if (asUser && geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setresgid(asUser->pw_gid, asUser->pw_gid, asUser->pw_gid) != 0 ||
+         setresuid(asUser->pw_uid, asUser->pw_uid, asUser->pw_uid) != 0))
+      _exit(99);
+    const int code = body();
+    std::fflush(nullptr);
+    _exit(code);
+  }
+  close(pipeFds[1]);
+  ChildRun run;
+  char buffer[4096];
+  ssize_t got;
+  while ((got = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+    run.err.append(buffer, static_cast<size_t>(got));
+  close(pipeFds[0]);
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.maxRssKiB = usage.ru_maxrss;
+  return run;
+}
 
 const char* kDefaults = "<pZoomSize>300</pZoomSize>\n<pUpdateAtStartup>TRUE</pUpdateAtStartup>\n"
                         "<pControlPanel>TRUE</pControlPanel>\n";
@@ -152,4 +199,133 @@ TEST_F(SettingsTest, AWriteLeavesNoTemporaryFilesBehind) {
     ++files;
   }
   EXPECT_EQ(files, 2);
+}
+
+namespace {
+
+bool operator==(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// What identifies a directory entry, for "left exactly as it was".
+struct EntryState {
+  bool operator==(const EntryState&) const = default;
+  ino_t inode;
+  mode_t mode;
+  uid_t owner;
+  off_t size;
+  timespec modified;
+};
+
+EntryState StateOf(const std::filesystem::path& path) {
+  struct stat info {};
+  lstat(path.c_str(), &info);
+  return {info.st_ino, info.st_mode, info.st_uid, info.st_size, info.st_mtim};
+}
+
+}  // namespace
+
+TEST_F(SettingsTest, AGeneralFileThatIsThereButCannotBeReadIsLeftAloneAndTheDefaultsHoldInMemory) {
+  // Root reads any file whatever its mode: the reading runs as nobody then, in a home of nobody's.
+  const passwd* nobody = getpwnam("nobody");
+  ASSERT_NE(nobody, nullptr);
+  const bool root = geteuid() == 0;
+  const uid_t user = root ? nobody->pw_uid : geteuid();
+  if (root) {
+    ASSERT_EQ(chown(home.Path().c_str(), user, nobody->pw_gid), 0);
+    ASSERT_EQ(chown(home.Config().c_str(), user, nobody->pw_gid), 0);
+  }
+  const std::string mine =
+      "<pZoomSize>640</pZoomSize>\n<pUpdateAtStartup>FALSE</pUpdateAtStartup>\n"
+      "<pControlPanel>FALSE</pControlPanel>\n";
+  const struct {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    bool needsRoot;
+  } cases[] = {
+      {"mode 000",
+       [&](const std::filesystem::path& path) {
+         WriteFile(path, mine);
+         lchown(path.c_str(), user, static_cast<gid_t>(-1));
+         chmod(path.c_str(), 0);
+       },
+       false},
+      {"another owner",
+       [&](const std::filesystem::path& path) {
+         WriteFile(path, mine);
+         chmod(path.c_str(), 0600);
+       },
+       true},
+      {"a named pipe",
+       [&](const std::filesystem::path& path) {
+         mkfifo(path.c_str(), 0600);
+         lchown(path.c_str(), user, static_cast<gid_t>(-1));
+       },
+       false},
+      {"a link to nothing",
+       [&](const std::filesystem::path& path) {
+         std::filesystem::create_symlink("/nonexistent/orbilux-settings", path);
+         lchown(path.c_str(), user, static_cast<gid_t>(-1));
+       },
+       false},
+      {"a folder", [&](const std::filesystem::path& path) { std::filesystem::create_directory(path); },
+       false},
+  };
+  for (const auto& c : cases) {
+    if (c.needsRoot && !root) continue;  // only root can give a file to another owner
+    std::filesystem::remove_all(General());
+    c.make(General());
+    const EntryState before = StateOf(General());
+    // A pipe without a writer would hold the reader for ever; the alarm ends the child instead.
+    const ChildRun run = RunInChild(
+        [] {
+          alarm(20);
+          mGeneralSettings::LoadPrefs();
+          return mGeneralSettings::pZoomSize == "300" && mGeneralSettings::pUpdateAtStartup == "TRUE" &&
+                         mGeneralSettings::pControlPanel == "TRUE"
+                     ? 0
+                     : 3;
+        },
+        nobody);
+    EXPECT_EQ(run.exitCode, 0) << c.name << ": the defaults hold in memory";
+    EXPECT_TRUE(StateOf(General()) == before) << c.name << ": left exactly as it was";
+    if (c.needsRoot || std::string(c.name) == "mode 000") {
+      EXPECT_EQ(ReadFile(General()), mine) << c.name;
+    }
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.name << ": " << run.err;
+    EXPECT_NE(run.err.find(General().string()), std::string::npos) << c.name << ": " << run.err;
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(home.Config())) entries += (void(entry), 1);
+    EXPECT_EQ(entries, 1) << c.name << ": nothing written beside it";
+  }
+}
+
+TEST_F(SettingsTest, OnlyTheFirst64KiBOfAHugeFileAreRead) {
+  // One line of 50 MB in each file: start-up memory must not grow with it.
+  const auto load = [] {
+    mGeneralSettings::LoadPrefs();
+    mScreenSettings::LoadPrefs();
+    return 0;
+  };
+  WriteFile(General(), kDefaults);
+  mScreenSettings::StoreGeometry(480, 320, 10, 20);
+  const ChildRun small = RunInChild(load);
+  size_t hugeSize = 0;
+  {  // gone before the child starts, which would otherwise inherit it
+    const std::string huge = "<pZoomSize>640</pZoomSize>" + std::string(50 << 20, 'x') + "\n";
+    WriteFile(General(), huge);
+    WriteFile(Screen(), huge);
+    hugeSize = huge.size();
+  }
+  const ChildRun big = RunInChild(load);
+  ASSERT_EQ(small.exitCode, 0);
+  ASSERT_EQ(big.exitCode, 0);
+  EXPECT_LT(big.maxRssKiB - small.maxRssKiB, 8 * 1024)
+      << "peak KiB: " << small.maxRssKiB << " then " << big.maxRssKiB;
+  EXPECT_EQ(std::filesystem::file_size(General()), hugeSize) << "a readable file is never rewritten";
+
+  // The first line's element is found within the limit; what lies beyond it is not read.
+  mGeneralSettings::LoadPrefs();
+  EXPECT_EQ(mGeneralSettings::pZoomSize, "640");
+  EXPECT_EQ(mGeneralSettings::pUpdateAtStartup, "");
 }

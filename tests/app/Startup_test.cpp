@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using testing_support::ProgramFixture;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
@@ -131,4 +133,42 @@ TEST_F(StartupTest, StartUpLeavesAnExistingGeneralFileAsItWas) {
   ASSERT_TRUE(Start());
   EXPECT_EQ(mCodeBaseGlv::pZoomSize, 640);
   EXPECT_EQ(ReadFile(home.Config() / "OrbiluxGeneralSettings.ini"), mine);
+}
+
+TEST_F(StartupTest, APreferencesFolderThatCannotBeMadeFailsStartUpAndNothingIsWrittenElsewhere) {
+  const std::filesystem::path plainConfig = home.Config();
+  const struct {
+    const char* name;
+    const char* configHome;  // XDG_CONFIG_HOME, or null for ~/.config
+    std::filesystem::path strayPrefix;
+  } cases[] = {
+      {"~/.config is a file", nullptr, plainConfig},
+      {"XDG_CONFIG_HOME is a device", "/dev/null", "/dev/null"},
+  };
+  WriteFile(plainConfig, "a file where the folder should be");
+  for (const auto& c : cases) {
+    testing_support::ResetProgramGlobals();
+    UseScreen(1440, 900);
+    if (c.configHome) setenv("XDG_CONFIG_HOME", c.configHome, 1);
+    const size_t dialogsBefore = dialogs.Shown().size();
+    testing::internal::CaptureStderr();
+    const bool goesOn = Start();
+    const std::string err = testing::internal::GetCapturedStderr();
+    unsetenv("XDG_CONFIG_HOME");
+
+    EXPECT_FALSE(goesOn) << c.name;
+    EXPECT_EQ(runtime->ExitCode(), 1) << c.name;
+    ASSERT_EQ(dialogs.Shown().size(), dialogsBefore + 1) << c.name;
+    EXPECT_EQ(dialogs.Shown().back().message, "Error: 1999\nAn Unhandled Exception Occurred ...") << c.name;
+    EXPECT_NE(err.find("IOException"), std::string::npos) << c.name << ": " << err;
+    for (const char* file : {"OrbiluxGeneralSettings.ini", "OrbiluxScreenSettings.ini"}) {
+      const std::filesystem::path stray = c.strayPrefix.string() + file;
+      EXPECT_FALSE(std::filesystem::exists(stray)) << c.name << ": " << stray;
+      std::filesystem::remove(stray);
+    }
+  }
+  EXPECT_EQ(ReadFile(plainConfig), "a file where the folder should be");
+  int entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(home.Path())) entries += (void(entry), 1);
+  EXPECT_EQ(entries, 1) << "nothing but the file that was there";
 }

@@ -98,7 +98,7 @@ TEST_F(JpegExportTest, QualityAboveTheEncodersRangeIsItsBest) {
 
 TEST_F(JpegExportTest, WritesProgressiveOrBaselineAndDecodesToThePicture) {
   for (bool progressive : {true, false}) {
-    const std::string bytes = Export(Quadrants(80), 300, progressive);
+    const std::string bytes = Export(Quadrants(80), 300, progressive, progressive ? "p.jpg" : "b.jpg");
     ASSERT_GE(bytes.size(), 4u);
     EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xFF);
     EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0xD8);
@@ -119,9 +119,17 @@ TEST_F(JpegExportTest, WritesProgressiveOrBaselineAndDecodesToThePicture) {
   }
 }
 
-TEST_F(JpegExportTest, ReplacesAnExistingFile) {
+TEST_F(JpegExportTest, NeverReplacesAFileButTakesTheNextFreeNumber) {
   testing_support::WriteFile(home.Path() / "out.jpg", "old contents");
-  const std::string bytes = Export(Quadrants(16), 90, true);
+  testing_support::WriteFile(home.Path() / "out-2.jpg", "older contents");
+  JPEGExporterMBS exporter;
+  exporter.Picture = Quadrants(16);
+  exporter.File = New<framework::FolderItem>(home.Path() / "out.jpg");
+  ASSERT_TRUE(exporter.Export());
+  EXPECT_EQ(testing_support::ReadFile(home.Path() / "out.jpg"), "old contents");
+  EXPECT_EQ(testing_support::ReadFile(home.Path() / "out-2.jpg"), "older contents");
+  const std::string bytes = testing_support::ReadFile(home.Path() / "out-3.jpg");
+  ASSERT_GE(bytes.size(), 2u);
   EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xFF);
   EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0xD8);
 }
@@ -140,16 +148,16 @@ TEST_F(JpegExportTest, FailsQuietlyWithoutPictureFileOrWritableFolder) {
   missingFolder.File = New<framework::FolderItem>(home.Path() / "no such folder" / "a.jpg");
   EXPECT_FALSE(missingFolder.Export());
 
-  // A target that is a folder cannot be replaced: the export fails and leaves no temporary file behind.
-  std::filesystem::create_directory(home.Path() / "taken.jpg");
-  JPEGExporterMBS intoFolder;
-  intoFolder.Picture = Quadrants(8);
-  intoFolder.File = New<framework::FolderItem>(home.Path() / "taken.jpg");
-  EXPECT_FALSE(intoFolder.Export());
+  // A folder that is a file: the export fails and leaves no temporary file behind.
+  testing_support::WriteFile(home.Path() / "taken", "a file");
+  JPEGExporterMBS intoFile;
+  intoFile.Picture = Quadrants(8);
+  intoFile.File = New<framework::FolderItem>(home.Path() / "taken" / "a.jpg");
+  EXPECT_FALSE(intoFile.Export());
   std::vector<std::string> left;
   for (const auto& entry : std::filesystem::directory_iterator(home.Path()))
     left.push_back(entry.path().filename());
-  EXPECT_EQ(left, std::vector<std::string>{"taken.jpg"});
+  EXPECT_EQ(left, std::vector<std::string>{"taken"});
 }
 
 TEST(BitmapTest, ShowsThePictureThroughItsMaskOntoWhite) {

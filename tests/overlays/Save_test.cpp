@@ -102,13 +102,30 @@ TEST_F(SaveTest, WritesAProgressiveJpegOfTheCaptureAfterSwitchOff) {
   EXPECT_TRUE(dialogs.Shown().empty());
 }
 
-TEST_F(SaveTest, TwoSavesInOneSecondWriteOneNameWithTheLatestCapture) {
+TEST_F(SaveTest, TwoSavesInOneSecondKeepBothAndAFileOfTheUsersIsNeverReplaced) {
   Capture(400);
   mCodeBaseStd::sSavePicture();
   Capture(200);
   mCodeBaseStd::sSavePicture();
-  EXPECT_EQ(DesktopFiles(), std::vector<std::string>{"2011-03-07-09-05-02.jpg"});
-  EXPECT_EQ(Decoded("2011-03-07-09-05-02.jpg").size(), QSize(200, 200));
+  std::vector<std::string> files = DesktopFiles();
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"2011-03-07-09-05-02-2.jpg", "2011-03-07-09-05-02.jpg"}));
+  EXPECT_EQ(Decoded("2011-03-07-09-05-02.jpg").size(), QSize(400, 400));
+  EXPECT_EQ(Decoded("2011-03-07-09-05-02-2.jpg").size(), QSize(200, 200));
+
+  // A file already named for the second (the user's own, or one from before the clock went back), and
+  // a link to nothing under the next name: both stay as they are.
+  FixClock(2012, 1, 1, 0, 0, 0);
+  testing_support::WriteFile(home.Desktop() / "2012-01-01-00-00-00.jpg", "the user's own file");
+  std::filesystem::create_symlink("/nonexistent/orbilux-target",
+                                  home.Desktop() / "2012-01-01-00-00-00-2.jpg");
+  mCodeBaseStd::sSavePicture();
+  EXPECT_EQ(ReadFile(home.Desktop() / "2012-01-01-00-00-00.jpg"), "the user's own file");
+  EXPECT_EQ(std::filesystem::read_symlink(home.Desktop() / "2012-01-01-00-00-00-2.jpg"),
+            "/nonexistent/orbilux-target");
+  EXPECT_EQ(Decoded("2012-01-01-00-00-00-3.jpg").size(), QSize(200, 200));
+  EXPECT_EQ(DesktopFiles().size(), 5u) << "no temporary file is left behind";
+  EXPECT_TRUE(dialogs.Shown().empty());
 }
 
 TEST_F(SaveTest, SavingBeforeAnyCaptureDoesNothing) {
