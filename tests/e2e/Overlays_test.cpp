@@ -131,10 +131,13 @@ TEST_F(EndToEndOverlays, MagnifierShowsTheScreenEnlargedAndSaveWritesTheJpeg) {
   ShiftCtrl(XK_s);
   const auto desktop = program.Home().Desktop();
   std::filesystem::path saved;
+  // The exporter writes a hidden temporary file first and renames it: only the final name counts, and
+  // under it the file is whole.
   ASSERT_TRUE(WaitUntil([&] {
     if (!std::filesystem::is_directory(desktop)) return false;
-    for (const auto& entry : std::filesystem::directory_iterator(desktop)) saved = entry.path();
-    return !saved.empty() && std::filesystem::file_size(saved) > 0;
+    for (const auto& entry : std::filesystem::directory_iterator(desktop))
+      if (entry.path().extension() == ".jpg" && entry.path().filename().string()[0] != '.') saved = entry.path();
+    return !saved.empty();
   }));
   EXPECT_EQ(saved.extension(), ".jpg");
   EXPECT_EQ(saved.stem().string().size(), std::string("2026-12-14-09-05-02").size());
