@@ -9,7 +9,7 @@ namespace framework {
 
 // What a modal dialog showed, as the presenter received it.
 struct ShownDialog {
-  enum class Kind { MessageDialog, MsgBox };
+  enum class Kind { MessageDialog, MsgBox, SaveAsDialog };
   Kind kind = Kind::MessageDialog;
   int icon = 0;
   String title;
@@ -17,6 +17,9 @@ struct ShownDialog {
   String explanation;
   std::vector<String> buttons;  // visible buttons: action, alternate, cancel
   bool withinWindow = false;
+  // Save dialogs: the prompt is the message; the folder it starts in and the name it suggests.
+  String initialDirectory;
+  String suggestedFileName;
 };
 
 // Shows modal dialogs. The default presenter uses Qt message boxes; tests install their own to answer
@@ -25,6 +28,8 @@ class DialogPresenter {
  public:
   virtual ~DialogPresenter() = default;
   virtual int Present(const ShownDialog& dialog) = 0;
+  // A save dialog: answers the path chosen, "" when the user cancelled.
+  virtual String PresentSaveAs(const ShownDialog& dialog) = 0;
 };
 
 // Installs a presenter (nullptr restores the Qt one); answers the one it replaces.

@@ -3,6 +3,8 @@
 #include "platform/framework/DialogPresenter.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTextDocument>
@@ -22,7 +24,7 @@ class QtDialogPresenter : public DialogPresenter {
     String title = dialog.title;
     if (title.empty())
       title = dialog.kind == ShownDialog::Kind::MessageDialog ? dialog.message
-                                                                : QApplication::applicationName().toStdString();
+                                                              : QApplication::applicationName().toStdString();
     box.setWindowTitle(QString::fromStdString(title));
     box.setText(QString::fromStdString(dialog.message));
     // The informative text guesses its format; handing it as converted plain text keeps any markup in
@@ -34,8 +36,9 @@ class QtDialogPresenter : public DialogPresenter {
     box.setIcon(dialog.icon >= 0 && dialog.icon <= 3 ? icons[dialog.icon] : QMessageBox::NoIcon);
     std::vector<QPushButton*> buttons;
     for (size_t i = 0; i < dialog.buttons.size(); ++i) {
-      auto role = i == 0 ? QMessageBox::AcceptRole
-                         : (i + 1 == dialog.buttons.size() ? QMessageBox::RejectRole : QMessageBox::ActionRole);
+      auto role = i == 0
+                      ? QMessageBox::AcceptRole
+                      : (i + 1 == dialog.buttons.size() ? QMessageBox::RejectRole : QMessageBox::ActionRole);
       buttons.push_back(box.addButton(QString::fromStdString(dialog.buttons[i]), role));
     }
     if (!buttons.empty()) box.setDefaultButton(buttons.front());
@@ -43,6 +46,20 @@ class QtDialogPresenter : public DialogPresenter {
     for (size_t i = 0; i < buttons.size(); ++i)
       if (box.clickedButton() == buttons[i]) return static_cast<int>(i);
     return static_cast<int>(buttons.size()) - 1;
+  }
+
+  String PresentSaveAs(const ShownDialog& dialog) override {
+    QFileDialog box;
+    box.setAcceptMode(QFileDialog::AcceptSave);
+    box.setFileMode(QFileDialog::AnyFile);
+    // Without a title of its own the dialog carries its prompt in the title bar, as message dialogs
+    // carry their heading. Replacing a file that is there is asked about first (Qt's default).
+    box.setWindowTitle(QString::fromStdString(dialog.title.empty() ? dialog.message : dialog.title));
+    const QString folder = QString::fromStdString(dialog.initialDirectory);
+    box.setDirectory(!folder.isEmpty() && QDir(folder).exists() ? folder : QDir::homePath());
+    box.selectFile(QString::fromStdString(dialog.suggestedFileName));
+    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return "";
+    return box.selectedFiles().front().toStdString();
   }
 };
 

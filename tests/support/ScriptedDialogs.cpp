@@ -15,4 +15,13 @@ int ScriptedDialogs::Present(const framework::ShownDialog& dialog) {
   return answer;
 }
 
+framework::String ScriptedDialogs::PresentSaveAs(const framework::ShownDialog& dialog) {
+  shown_.push_back(dialog);
+  if (probe_) probe_(dialog);
+  if (saveAnswers_.empty()) return "";
+  std::string answer = saveAnswers_.front();
+  saveAnswers_.pop_front();
+  return answer;
+}
+
 }  // namespace testing_support

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace testing_support {
@@ -16,15 +17,19 @@ class ScriptedDialogs : public framework::DialogPresenter {
   ~ScriptedDialogs() override;
 
   void AnswerNext(int buttonIndex) { answers_.push_back(buttonIndex); }
+  // The path the next save dialog answers; a save dialog with nothing scripted is cancelled.
+  void AnswerNextSaveAs(std::string path) { saveAnswers_.push_back(std::move(path)); }
   // Runs while the dialog is up (to look at the dock icon, say).
   void WhileShown(std::function<void(const framework::ShownDialog&)> probe) { probe_ = std::move(probe); }
 
   const std::vector<framework::ShownDialog>& Shown() const { return shown_; }
   int Present(const framework::ShownDialog& dialog) override;
+  framework::String PresentSaveAs(const framework::ShownDialog& dialog) override;
 
  private:
   framework::DialogPresenter* previous_;
   std::deque<int> answers_;
+  std::deque<std::string> saveAnswers_;
   std::vector<framework::ShownDialog> shown_;
   std::function<void(const framework::ShownDialog&)> probe_;
 };

@@ -1,0 +1,173 @@
+#include "platform/framework/HTTPMessage.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+namespace framework {
+namespace {
+
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[i])) !=
+        std::tolower(static_cast<unsigned char>(prefix[i])))
+      return false;
+  return true;
+}
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+    text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+HTTPAddress ParseHTTPAddress(const String& url) {
+  HTTPAddress address;
+  std::string_view rest = url;
+  const size_t scheme = rest.find("://");
+  if (scheme != std::string_view::npos) {
+    // Only plain HTTP is spoken: an address that names another scheme cannot be fetched.
+    if (!StartsWithIgnoringCase(rest, "http://") || scheme != 4) return address;
+    rest.remove_prefix(7);
+  }
+  const size_t slash = rest.find('/');
+  std::string_view authority = rest.substr(0, slash);
+  std::string_view path = slash == std::string_view::npos ? std::string_view("/") : rest.substr(slash);
+  if (const size_t fragment = path.find('#'); fragment != std::string_view::npos)
+    path = path.substr(0, fragment);
+  if (path.empty()) path = "/";
+
+  std::string_view host = authority;
+  std::string_view port;
+  if (authority.starts_with('[')) {
+    // An IPv6 literal carries colons of its own.
+    const size_t close = authority.find(']');
+    if (close == std::string_view::npos) return address;
+    host = authority.substr(1, close - 1);
+    std::string_view after = authority.substr(close + 1);
+    if (!after.empty()) {
+      if (after.front() != ':') return address;
+      port = after.substr(1);
+      if (port.empty()) return address;
+    }
+  } else if (const size_t colon = authority.find(':'); colon != std::string_view::npos) {
+    host = authority.substr(0, colon);
+    port = authority.substr(colon + 1);
+    if (port.empty()) return address;
+  }
+  if (host.empty()) return address;
+  if (!port.empty()) {
+    unsigned value = 0;
+    if (!AllDigits(port) || port.size() > 5) return address;
+    std::from_chars(port.data(), port.data() + port.size(), value);
+    if (value < 1 || value > 65535) return address;
+    address.port = static_cast<uint16_t>(value);
+  }
+  address.host = String(host);
+  address.path = String(path);
+  address.valid = true;
+  return address;
+}
+
+String HTTPRequest(const HTTPAddress& address) {
+  static const char hex[] = "0123456789ABCDEF";
+  String path;
+  for (const unsigned char c : address.path) {
+    if (c <= 0x20 || c >= 0x7f) {
+      path += '%';
+      path += hex[c >> 4];
+      path += hex[c & 15];
+    } else {
+      path += static_cast<char>(c);
+    }
+  }
+  // Built by appending: GCC 12 warns falsely (-Wrestrict) about chains of + on short literals.
+  String request = "GET ";
+  request.append(path).append(" HTTP/1.0\r\nHost: ");
+  if (address.host.find(':') != String::npos)
+    request.append("[").append(address.host).append("]");
+  else
+    request.append(address.host);
+  if (address.port != 80) request.append(":").append(std::to_string(address.port));
+  request.append("\r\nAccept: */*\r\nAccept-Language: en\r\n\r\n");
+  return request;
+}
+
+std::string_view HTTPAnswerReader::Take(std::string_view bytes) {
+  if (rejected_) return {};
+  if (!headersDone_) {
+    const size_t before = headers_.size();
+    const size_t searchFrom = before >= 3 ? before - 3 : 0;
+    headers_.append(bytes.data(), std::min(bytes.size(), kMaxHeaderBytes + 4 - before));
+    if (headers_.size() >= 5 && !headers_.starts_with("HTTP/")) {
+      rejected_ = true;
+      return {};
+    }
+    size_t end = headers_.find("\r\n\r\n", searchFrom);
+    size_t endLength = 4;
+    // Some servers end their lines with a bare line feed.
+    if (const size_t bare = headers_.find("\n\n", searchFrom); bare != String::npos && bare < end) {
+      end = bare;
+      endLength = 2;
+    }
+    if (end == String::npos) {
+      if (headers_.size() > kMaxHeaderBytes) rejected_ = true;
+      return {};
+    }
+    const size_t bodyStart = end + endLength;
+    if (bodyStart > kMaxHeaderBytes) {
+      rejected_ = true;
+      return {};
+    }
+    headers_.resize(bodyStart);
+    headersDone_ = true;
+    ReadHeaders();
+    // Where the body starts inside the bytes just taken.
+    bytes.remove_prefix(std::min(bytes.size(), bodyStart - before));
+  }
+  if (contentLength_ >= 0) {
+    const int64_t left = contentLength_ - bodyBytes_;
+    if (static_cast<int64_t>(bytes.size()) > left) bytes = bytes.substr(0, static_cast<size_t>(left));
+  }
+  bodyBytes_ += static_cast<int64_t>(bytes.size());
+  return bytes;
+}
+
+bool HTTPAnswerReader::Complete() const {
+  return rejected_ || (headersDone_ && contentLength_ >= 0 && bodyBytes_ >= contentLength_);
+}
+
+void HTTPAnswerReader::ReadHeaders() {
+  std::string_view block = headers_;
+  const size_t lineEnd = block.find('\n');
+  std::string_view statusLine = TrimBlanks(block.substr(0, lineEnd));
+  if (const size_t blank = statusLine.find(' '); blank != std::string_view::npos) {
+    std::string_view code = statusLine.substr(blank + 1, 3);
+    if (AllDigits(code)) std::from_chars(code.data(), code.data() + code.size(), status_);
+  }
+  size_t at = lineEnd == std::string_view::npos ? block.size() : lineEnd + 1;
+  while (at < block.size()) {
+    size_t next = block.find('\n', at);
+    if (next == std::string_view::npos) next = block.size();
+    std::string_view line = block.substr(at, next - at);
+    at = next + 1;
+    if (!StartsWithIgnoringCase(line, "content-length:")) continue;
+    std::string_view value = TrimBlanks(line.substr(15));
+    int64_t length = 0;
+    // A length that is not a plain number is as good as none: the body then ends with the connection.
+    if (AllDigits(value) && value.size() <= 18) {
+      std::from_chars(value.data(), value.data() + value.size(), length);
+      contentLength_ = length;
+    }
+  }
+}
+
+}  // namespace framework

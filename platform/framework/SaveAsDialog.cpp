@@ -1,0 +1,27 @@
+#include "platform/framework/SaveAsDialog.h"
+
+#include "platform/framework/DialogPresenter.h"
+#include "platform/framework/FolderItem.h"
+
+namespace framework {
+namespace {
+
+Ref<FolderItem> Show(const SaveAsDialog& dialog, bool within) {
+  ShownDialog shown;
+  shown.kind = ShownDialog::Kind::SaveAsDialog;
+  shown.title = dialog.Title;
+  shown.message = dialog.PromptText;
+  shown.withinWindow = within;
+  if (dialog.InitialDirectory) shown.initialDirectory = dialog.InitialDirectory->Path().string();
+  shown.suggestedFileName = dialog.SuggestedFileName;
+  const String chosen = CurrentDialogPresenter().PresentSaveAs(shown);
+  return chosen.empty() ? nullptr : GetFolderItem(chosen);
+}
+
+}  // namespace
+
+Ref<FolderItem> SaveAsDialog::ShowModal() { return Show(*this, false); }
+
+Ref<FolderItem> SaveAsDialog::ShowModalWithin(const Ref<Window>&) { return Show(*this, true); }
+
+}  // namespace framework

@@ -1,0 +1,398 @@
+#include "platform/framework/HTTPSocket.h"
+#include "platform/framework/FolderItem.h"
+#include "platform/framework/HTTPMessage.h"
+#include "tests/support/HttpTestServers.h"
+#include "tests/support/QtTestApp.h"
+#include "tests/support/TempHome.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+using namespace framework;
+using namespace std::chrono_literals;
+using testing_support::PythonHttpServer;
+using testing_support::ReadFile;
+using testing_support::ScriptedServer;
+using testing_support::ServerConnection;
+using testing_support::WriteFile;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Serves the event loop until the condition holds or the deadline passes.
+bool RunLoopUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
+  const auto end = Clock::now() + limit;
+  while (!done()) {
+    if (Clock::now() > end) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+  }
+  return true;
+}
+
+std::string Pattern(size_t size) {
+  std::string bytes(size, '\0');
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7919 + i / 251) & 0xff);
+  return bytes;
+}
+
+// Records the events of a download.
+class RecordingSocket : public HTTPSocket {
+ public:
+  void Event_ReceiveProgress(int64_t bytes, int64_t total, const String& data) override {
+    progress.push_back({bytes, total});
+    dataBytes += static_cast<int64_t>(data.size());
+  }
+  void Event_Error(int code) override { errors.push_back(code); }
+  void Event_DownloadComplete(const String& url, int status, const String& headers,
+                              const Ref<FolderItem>& file) override {
+    ++completions;
+    completedUrl = url;
+    completedStatus = status;
+    completedHeaders = headers;
+    completedFile = file;
+  }
+  bool Ended() const { return completions > 0 || !errors.empty(); }
+
+  std::vector<std::pair<int64_t, int64_t>> progress;
+  int64_t dataBytes = 0;
+  std::vector<int> errors;
+  int completions = 0;
+  String completedUrl;
+  int completedStatus = 0;
+  String completedHeaders;
+  Ref<FolderItem> completedFile;
+};
+
+class HTTPSocketTest : public ::testing::Test {
+ protected:
+  HTTPSocketTest() { testing_support::EnsureQtApp(); }
+  Ref<FolderItem> FileInHome(const char* name) { return GetFolderItem((home.Path() / name).string()); }
+  testing_support::TempHome home;
+};
+
+}  // namespace
+
+TEST(HTTPAddressTest, ReadsHostPortAndPathWithOrWithoutTheScheme) {
+  const struct {
+    const char* url;
+    bool valid;
+    const char* host;
+    int port;
+    const char* path;
+  } cases[] = {
+      {"update.example.org/autoupdate/orbilux.html", true, "update.example.org", 80,
+       "/autoupdate/orbilux.html"},
+      {"http://update.example.org/a.zip", true, "update.example.org", 80, "/a.zip"},
+      {"HTTP://Host:8080/a.zip", true, "Host", 8080, "/a.zip"},
+      {"127.0.0.1:65535", true, "127.0.0.1", 65535, "/"},
+      {"http://[::1]:81/x#part", true, "::1", 81, "/x"},
+      {"https://update.example.org/a.zip", false, "", 80, "/"},
+      {"ftp://update.example.org/a.zip", false, "", 80, "/"},
+      {"http:///a.zip", false, "", 80, "/"},
+      {"", false, "", 80, "/"},
+      {"host:0/a", false, "", 80, "/"},
+      {"host:65536/a", false, "", 80, "/"},
+      {"host:80x/a", false, "", 80, "/"},
+      {"host:/a", false, "", 80, "/"},
+  };
+  for (const auto& c : cases) {
+    const HTTPAddress address = ParseHTTPAddress(c.url);
+    EXPECT_EQ(address.valid, c.valid) << c.url;
+    if (!c.valid) continue;
+    EXPECT_EQ(address.host, c.host) << c.url;
+    EXPECT_EQ(address.port, c.port) << c.url;
+    EXPECT_EQ(address.path, c.path) << c.url;
+  }
+}
+
+TEST(HTTPAddressTest, TheRequestHasExactlyTheThreeHeaders) {
+  EXPECT_EQ(HTTPRequest(ParseHTTPAddress("update.example.org/autoupdate/orbilux.html")),
+            "GET /autoupdate/orbilux.html HTTP/1.0\r\nHost: update.example.org\r\nAccept: */*\r\n"
+            "Accept-Language: en\r\n\r\n");
+  EXPECT_EQ(
+      HTTPRequest(ParseHTTPAddress("http://[::1]:8080/a b\r\n.zip")),
+      "GET /a%20b%0D%0A.zip HTTP/1.0\r\nHost: [::1]:8080\r\nAccept: */*\r\nAccept-Language: en\r\n\r\n");
+}
+
+TEST(HTTPAnswerReaderTest, SplitsHeaderAndBodyHoweverTheBytesArrive) {
+  const std::string answer = "HTTP/1.0 404 Not Found\r\nContent-Length: 5\r\n\r\nhello and more";
+  for (size_t piece : {1, 2, 3, 7, 1000}) {
+    HTTPAnswerReader reader;
+    std::string body;
+    for (size_t at = 0; at < answer.size(); at += piece)
+      body += reader.Take(std::string_view(answer).substr(at, piece));
+    EXPECT_EQ(body, "hello") << piece;
+    EXPECT_TRUE(reader.Complete());
+    EXPECT_EQ(reader.Status(), 404);
+    EXPECT_EQ(reader.ContentLength(), 5);
+    EXPECT_EQ(reader.Headers(), "HTTP/1.0 404 Not Found\r\nContent-Length: 5\r\n\r\n");
+  }
+}
+
+TEST(HTTPAnswerReaderTest, AnswersThatAreNotHTTPHaveNoBody) {
+  const struct {
+    std::string answer;
+    std::string body;
+    bool complete;
+  } cases[] = {
+      {"HTTP/1.0 200 OK\nServer: x\n\nbody", "body", false},                   // bare line feeds
+      {"HTTP/1.0 200 OK\r\ncontent-length:  x12\r\n\r\nbody", "body", false},  // a length that is no number
+      {"\x16\x03\x01garbage\r\n\r\n<version>9</version>", "", true},           // not HTTP at all
+      {"HTTP/1.0 200 OK\r\nX: " + std::string(70000, 'a') + "\r\n\r\nbody", "",
+       true},  // header block too long
+      {"HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\nextra", "", true},
+  };
+  for (const auto& c : cases) {
+    HTTPAnswerReader reader;
+    EXPECT_EQ(std::string(reader.Take(c.answer)), c.body) << c.answer.substr(0, 40);
+    EXPECT_EQ(reader.Complete(), c.complete) << c.answer.substr(0, 40);
+  }
+}
+
+TEST_F(HTTPSocketTest, FetchesAPageAndAnErrorPageFromPythonsServer) {
+  WriteFile(home.Path() / "page.html", "<version>1.2</version>\n");
+  PythonHttpServer server(home.Path());
+  auto socket = New<HTTPSocket>();
+  EXPECT_EQ(socket->Get("http://" + server.Host() + "/page.html", 5), "<version>1.2</version>\n");
+  EXPECT_EQ(socket->ErrorCode(), 0);
+  // The body of an error answer is the result all the same.
+  const String missing = socket->Get(server.Host() + "/missing.html", 5);
+  EXPECT_NE(missing.find("404"), String::npos) << missing;
+}
+
+TEST_F(HTTPSocketTest, SendsExactlyTheRequestBytes) {
+  ScriptedServer server([](ServerConnection& c) { c.Send(ScriptedServer::Answer("ok")); });
+  auto socket = New<HTTPSocket>();
+  EXPECT_EQ(socket->Get(server.Host() + "/autoupdate/orbilux.html", 5), "ok");
+  ASSERT_EQ(server.Requests().size(), 1u);
+  EXPECT_EQ(server.Requests()[0], "GET /autoupdate/orbilux.html HTTP/1.0\r\nHost: " + server.Host() +
+                                      "\r\nAccept: */*\r\nAccept-Language: en\r\n\r\n");
+}
+
+TEST_F(HTTPSocketTest, SynchronousFetchFromServersThatMisbehave) {
+  const std::string page = "<version>1.2</version><url>x</url>";
+  const struct {
+    const char* what;
+    ScriptedServer::Script script;
+    std::string result;
+    int code;
+  } cases[] = {
+      {"cut short",
+       [&](ServerConnection& c) { c.Send("HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\n" + page); }, page,
+       0},
+      {"no length, ended by closing", [&](ServerConnection& c) { c.Send("HTTP/1.0 200 OK\r\n\r\n" + page); },
+       page, 0},
+      {"slow but steady",
+       [&](ServerConnection& c) {
+         c.Send("HTTP/1.0 200 OK\r\n\r\n");
+         for (char ch : page.substr(0, 8)) {
+           std::this_thread::sleep_for(300ms);
+           c.Send(std::string(1, ch));
+         }
+       },
+       page.substr(0, 8), 0},
+      {"silent after part of the body",
+       [&](ServerConnection& c) {
+         c.Send("HTTP/1.0 200 OK\r\n\r\n<vers");
+         c.WaitForClientClose();
+       },
+       "<vers", HTTPSocket::kTimedOut},
+      {"garbage",
+       [](ServerConnection& c) {
+         c.Send(std::string("\x00\xff\x13garbage\r\n\r\n<version>2</version>", 34));
+       },
+       "", 0},
+      {"a header block over 64 KiB",
+       [](ServerConnection& c) {
+         c.Send("HTTP/1.0 200 OK\r\n");
+         for (int i = 0; i < 2000 && c.Send("X-Filler: " + std::string(100, 'f') + "\r\n"); ++i) {
+         }
+       },
+       "", 0},
+  };
+  for (const auto& c : cases) {
+    ScriptedServer server(c.script);
+    auto socket = New<HTTPSocket>();
+    EXPECT_EQ(socket->Get(server.Host() + "/p.html", 3), c.result) << c.what;
+    EXPECT_EQ(socket->ErrorCode(), c.code) << c.what;
+  }
+}
+
+TEST_F(HTTPSocketTest, SilenceEndsTheFetchAfterTheTimeOutAndNotBefore) {
+  ScriptedServer server([](ServerConnection& c) { c.WaitForClientClose(); });
+  auto socket = New<HTTPSocket>();
+  const auto start = Clock::now();
+  EXPECT_EQ(socket->Get(server.Host() + "/p.html", 2), "");
+  const double waited = SecondsSince(start);
+  EXPECT_GE(waited, 1.95);
+  EXPECT_LT(waited, 10);
+  EXPECT_EQ(socket->ErrorCode(), HTTPSocket::kTimedOut);
+}
+
+TEST_F(HTTPSocketTest, AFiftyMebibytePageIsReadToOneMebibyte) {
+  ScriptedServer server([](ServerConnection& c) {
+    const std::string block(1024 * 1024, 'x');
+    c.Send("HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(50 * block.size()) + "\r\n\r\n");
+    for (int i = 0; i < 50 && c.Send(block); ++i) {
+    }
+  });
+  auto socket = New<HTTPSocket>();
+  // A generous time-out: the limit, not the silence, is under test on a loaded machine.
+  EXPECT_EQ(socket->Get(server.Host() + "/p.html", 20).size(), static_cast<size_t>(HTTPSocket::kMaxPageBytes))
+      << "error " << socket->ErrorCode();
+}
+
+TEST_F(HTTPSocketTest, AServerThatTricklesForeverIsCutOffAfterThirtySeconds) {
+  ScriptedServer server([](ServerConnection& c) {
+    c.Send("HTTP/1.0 200 OK\r\n\r\n");
+    while (!c.Stopping() && c.Send(".")) std::this_thread::sleep_for(500ms);
+  });
+  auto socket = New<HTTPSocket>();
+  const auto start = Clock::now();
+  const String body = socket->Get(server.Host() + "/p.html", 5);
+  const double waited = SecondsSince(start);
+  EXPECT_GE(waited, HTTPSocket::kMaxFetchSeconds - 0.1);
+  EXPECT_LT(waited, HTTPSocket::kMaxFetchSeconds + 10);
+  EXPECT_GE(body.size(), 20u);
+  EXPECT_EQ(socket->ErrorCode(), HTTPSocket::kTimedOut);
+}
+
+TEST_F(HTTPSocketTest, FailedConnectionsGiveNothingAndTheirCode) {
+  auto socket = New<HTTPSocket>();
+  EXPECT_EQ(socket->Get("127.0.0.1:" + std::to_string(testing_support::RefusingPort()) + "/p.html", 5), "");
+  EXPECT_EQ(socket->ErrorCode(), HTTPSocket::kConnectionRefused);
+  EXPECT_EQ(socket->Get("https://127.0.0.1/p.html", 5), "");
+  EXPECT_EQ(socket->ErrorCode(), HTTPSocket::kBadAddress);
+  EXPECT_EQ(socket->Get("no-such-host.invalid/p.html", 5), "");
+  EXPECT_EQ(socket->ErrorCode(), HTTPSocket::kHostNotFound);
+}
+
+TEST_F(HTTPSocketTest, DownloadsAnArchiveByteForByteWithProgress) {
+  const std::string archive = Pattern(3 * 1024 * 1024 + 17);
+  WriteFile(home.Path() / "orbilux-1.2.zip", archive);
+  PythonHttpServer server(home.Path());
+  auto socket = New<RecordingSocket>();
+  const Ref<FolderItem> target = FileInHome("saved.zip");
+  const String url = "http://" + server.Host() + "/orbilux-1.2.zip";
+  socket->Get(url, target);
+  ASSERT_TRUE(RunLoopUntil([&] { return socket->Ended(); }));
+  EXPECT_TRUE(socket->errors.empty());
+  EXPECT_EQ(socket->completions, 1);
+  EXPECT_EQ(socket->completedStatus, 200);
+  EXPECT_EQ(socket->completedUrl, url);
+  EXPECT_EQ(socket->completedFile, target);
+  EXPECT_NE(socket->completedHeaders.find("Content-Length: " + std::to_string(archive.size())), String::npos);
+  EXPECT_EQ(ReadFile(target->Path()), archive);
+  ASSERT_FALSE(socket->progress.empty());
+  int64_t last = 0;
+  for (const auto& [bytes, total] : socket->progress) {
+    EXPECT_GT(bytes, last);
+    EXPECT_EQ(total, static_cast<int64_t>(archive.size()));
+    last = bytes;
+  }
+  EXPECT_EQ(last, static_cast<int64_t>(archive.size()));
+  EXPECT_EQ(socket->dataBytes, last);
+}
+
+TEST_F(HTTPSocketTest, DownloadsThatEndEarlyOrAnnounceNoLengthStillComplete) {
+  const std::string part = Pattern(100000);
+  const struct {
+    const char* what;
+    std::string answer;
+    int64_t total;
+  } cases[] = {
+      {"no announced length", "HTTP/1.0 200 OK\r\n\r\n" + part, 0},
+      {"cut short", "HTTP/1.0 200 OK\r\nContent-Length: 3000000\r\n\r\n" + part, 3000000},
+      {"error status", "HTTP/1.0 404 Not Found\r\nContent-Length: 100000\r\n\r\n" + part, 100000},
+  };
+  for (const auto& c : cases) {
+    ScriptedServer server([&](ServerConnection& conn) { conn.Send(c.answer); });
+    auto socket = New<RecordingSocket>();
+    socket->Get(server.Host() + "/a.zip", FileInHome("a.zip"));
+    ASSERT_TRUE(RunLoopUntil([&] { return socket->Ended(); })) << c.what;
+    EXPECT_EQ(socket->completions, 1) << c.what;
+    EXPECT_TRUE(socket->errors.empty()) << c.what;
+    EXPECT_EQ(ReadFile(home.Path() / "a.zip"), part) << c.what;
+    ASSERT_FALSE(socket->progress.empty()) << c.what;
+    EXPECT_EQ(socket->progress.back(), std::make_pair(static_cast<int64_t>(part.size()), c.total)) << c.what;
+  }
+}
+
+TEST_F(HTTPSocketTest, DownloadsThatCannotStartReportTheirCodeAsAnEvent) {
+  ScriptedServer server([](ServerConnection& c) { c.Send(ScriptedServer::Answer("zip")); });
+  std::filesystem::create_directories(home.Path() / "folder");
+  const struct {
+    const char* what;
+    std::string url;
+    Ref<FolderItem> file;
+    int code;
+  } cases[] = {
+      {"a folder", server.Host() + "/a.zip", FileInHome("folder"), HTTPSocket::kFileError},
+      {"a missing folder", server.Host() + "/a.zip", GetFolderItem((home.Path() / "none/a.zip").string()),
+       HTTPSocket::kFileError},
+      {"no file", server.Host() + "/a.zip", nullptr, HTTPSocket::kFileError},
+      {"refused", "127.0.0.1:" + std::to_string(testing_support::RefusingPort()) + "/a.zip",
+       FileInHome("r.zip"), HTTPSocket::kConnectionRefused},
+      {"not http", "https://" + server.Host() + "/a.zip", FileInHome("h.zip"), HTTPSocket::kBadAddress},
+  };
+  for (const auto& c : cases) {
+    auto socket = New<RecordingSocket>();
+    socket->Get(c.url, c.file);
+    EXPECT_FALSE(socket->Ended()) << c.what << ": the event arrives on the loop, not inside Get";
+    ASSERT_TRUE(RunLoopUntil([&] { return socket->Ended(); })) << c.what;
+    EXPECT_EQ(socket->errors, std::vector<int>{c.code}) << c.what;
+    EXPECT_EQ(socket->ErrorCode(), c.code) << c.what;
+    EXPECT_EQ(socket->completions, 0) << c.what;
+  }
+}
+
+TEST_F(HTTPSocketTest, CloseStopsAtOnceAndKeepsWhatWasWritten) {
+  const std::string first = Pattern(200000);
+  ScriptedServer server([&](ServerConnection& c) {
+    c.Send("HTTP/1.0 200 OK\r\nContent-Length: 400000\r\n\r\n" + first);
+    c.WaitForClientClose();
+  });
+  auto socket = New<RecordingSocket>();
+  socket->Get(server.Host() + "/a.zip", FileInHome("a.zip"));
+  ASSERT_TRUE(
+      RunLoopUntil([&] { return !socket->progress.empty() && socket->progress.back().first == 200000; }));
+  socket->Close();
+  const size_t events = socket->progress.size();
+  RunLoopUntil([] { return false; }, 300ms);
+  EXPECT_EQ(socket->progress.size(), events);
+  EXPECT_FALSE(socket->Ended());
+  EXPECT_EQ(ReadFile(home.Path() / "a.zip"), first);
+}
+
+TEST_F(HTTPSocketTest, AHandlerMayLetGoOfItsOwnSocket) {
+  ScriptedServer server([](ServerConnection& c) { c.Send(ScriptedServer::Answer(Pattern(300000))); });
+  struct Dropping : RecordingSocket {
+    std::shared_ptr<HTTPSocket>* holder = nullptr;
+    void Event_DownloadComplete(const String& url, int status, const String& headers,
+                                const Ref<FolderItem>& file) override {
+      holder->reset();
+      // The arguments stay good after the last reference went.
+      seen = url + headers + file->Name() + std::to_string(status);
+    }
+    String seen;
+  };
+  auto dropping = std::make_shared<Dropping>();
+  std::shared_ptr<HTTPSocket> holder = dropping;
+  dropping->holder = &holder;
+  std::weak_ptr<HTTPSocket> watch = holder;
+  dropping->Get(server.Host() + "/a.zip", FileInHome("a.zip"));
+  dropping.reset();
+  ASSERT_TRUE(RunLoopUntil([&] { return watch.expired(); }));
+  RunLoopUntil([] { return false; }, 100ms);
+  EXPECT_EQ(ReadFile(home.Path() / "a.zip").size(), 300000u);
+}
