@@ -49,64 +49,64 @@ from_shell=$(sed -E 's/(^|[[:space:]])#.*$//' "${shell_scripts[@]}" |
   grep -oE '^[A-Za-z][A-Za-z0-9_.+-]*')
 
 # Only programs: shell builtins and keywords, and words that name nothing installed, are no program.
-declare -A path_of=()
-for word in "${known[@]}" $from_cxx $from_shell; do
-  [[ -n ${path_of[$word]:-} ]] && continue
-  kind=$(type -t "$word" 2>/dev/null || true)
-  [[ $kind == builtin || $kind == keyword || $kind == function ]] && continue
-  if path=$(type -P "$word" 2>/dev/null); then
-    path_of[$word]=$path
-  elif [[ " ${known[*]} $from_cxx " == *" $word "* ]]; then
+declare -A not_a_program=() path_of=() started=()
+for w in "${known[@]}" $from_cxx; do started[$w]=1; done
+for w in $(compgen -b) $(compgen -k); do not_a_program[$w]=1; done
+IFS=: read -r -a path_dirs <<<"$PATH"
+for word in $( (printf '%s\n' "${known[@]}" $from_cxx $from_shell) | sort -u); do
+  [[ -n ${not_a_program[$word]:-} ]] && continue
+  for dir in "${path_dirs[@]}"; do
+    if [[ -f $dir/$word && -x $dir/$word ]]; then
+      path_of[$word]=$dir/$word
+      break
+    fi
+  done
+  if [[ -z ${path_of[$word]:-} && -n ${started[$word]:-} ]]; then
     fail "$word is started but not installed: add its package to scripts/setup --tests"
   fi
 done
 
-# One dpkg -S for all: each path, where its links lead, and the /bin - /usr/bin twin of each (on a
-# merged-/usr system a package may list either).
-declare -A owner=()
-queries=()
-for word in "${!path_of[@]}"; do
-  for c in "${path_of[$word]}" "$(readlink -f "${path_of[$word]}")"; do
-    queries+=("$c")
+# The packages a program may come from: setup's, and those every Debian system has. Their file lists
+# are searched directly, which is much faster than dpkg -S; dpkg -S names the package of a program
+# found in none of them.
+declare -A allowed=()
+for p in "${listed[@]}"; do allowed[$p]=setup; done
+while read -r package essential priority; do
+  [[ $essential == yes || $priority == required ]] && [[ -z ${allowed[$package]:-} ]] && allowed[$package]=base
+done < <(dpkg-query -W -f='${db:Status-Abbrev} ${Package} ${Essential} ${Priority}\n' | awk '$1 == "ii" { print $2, $3, $4 }')
+lists=()
+for p in "${!allowed[@]}"; do
+  for f in "/var/lib/dpkg/info/$p.list" /var/lib/dpkg/info/"$p":*.list; do [[ -f $f ]] && lists+=("$f"); done
+done
+
+# Each path, where its links lead, and the /bin - /usr/bin twin of each (on a merged-/usr system a
+# package may list either).
+forms_of() {
+  local c
+  for c in "$1" "$(readlink -f "$1")"; do
+    echo "$c"
     case $c in
-      /usr/bin/* | /usr/sbin/*) queries+=("${c#/usr}") ;;
-      /bin/* | /sbin/*) queries+=("/usr$c") ;;
+      /usr/bin/* | /usr/sbin/*) echo "${c#/usr}" ;;
+      /bin/* | /sbin/*) echo "/usr$c" ;;
     esac
   done
-done
-while IFS= read -r line; do
-  [[ $line == diversion* ]] && continue
-  owner[${line#*: }]=${line%%[:,]*}
-done < <(dpkg -S "${queries[@]}" 2>/dev/null || true)
-
-package_of() {
-  local c
-  for c in "$1" "$(readlink -f "$1")" "${1#/usr}" "/usr$1" "$(readlink -f "$1" | sed 's|^/usr||')" "/usr$(readlink -f "$1")"; do
-    [[ -n ${owner[$c]:-} ]] && { echo "${owner[$c]}"; return 0; }
-  done
-  return 1
 }
-
-declare -A package_for=() base=()
-for word in "${!path_of[@]}"; do
-  package_for[$word]=$(package_of "${path_of[$word]}") || true
-done
-while read -r package essential priority; do
-  [[ $essential == yes || $priority == required ]] && base[$package]=1
-done < <(dpkg-query -W -f='${Package} ${Essential} ${Priority}\n' $(printf '%s\n' "${package_for[@]}" | sort -u) 2>/dev/null || true)
 
 checked=()
 for word in $(printf '%s\n' "${!path_of[@]}" | sort); do
-  package=${package_for[$word]}
+  list=$(grep -lxF -f <(forms_of "${path_of[$word]}") "${lists[@]}" | head -n1 || true)
+  if [[ -n $list ]]; then
+    package=$(basename "$list" .list)
+    package=${package%%:*}
+    if [[ ${allowed[$package]} == base ]]; then checked+=("$word:$package(base)"); else checked+=("$word:$package"); fi
+    continue
+  fi
+  package=$(dpkg -S $(forms_of "${path_of[$word]}") 2>/dev/null | grep -v '^diversion' | head -n1 | cut -d: -f1 || true)
   if [[ -z $package ]]; then
     fail "$word (${path_of[$word]}) belongs to no Debian package"
-  elif [[ -n ${in_setup[$package]:-} ]]; then
-    checked+=("$word:$package")
-  elif [[ -n ${base[$package]:-} ]]; then
-    checked+=("$word:$package(base)")
   else
     fail "$word comes from $package, which scripts/setup --tests does not install"
   fi
 done
-echo "programs started, and their packages: ${checked[*]}"
+echo "programs started, and their packages (base: on every Debian system): ${checked[*]}"
 ((failures == 0))
