@@ -7,7 +7,7 @@
 # The programs come from three places, so that a new one is hard to forget:
 # - the list below, kept by hand; each entry must still be named in the sources;
 # - names handed to a call that starts a process in the C++ sources of tests/ and bench/ (execlp,
-#   execvp, posix_spawnp, popen, system, Spawn...({...}));
+#   execvp, posix_spawnp, popen, system, and helpers named Spawn..., Start..., Launch... or Run...);
 # - the command words of the shell scripts (scripts/, .ci/, tests/ and bench/ *.sh).
 # Each must be installed here (setup has run before the tests) and come from a listed package.
 # Usage: programs_come_from_setup.sh [source folder]
@@ -17,8 +17,6 @@ cd "${1:-$(dirname "$0")/../..}"
 known=(Xvfb xcompmgr trayer cjpeg env)
 
 mapfile -t listed < <(scripts/setup --tests --list-packages)
-declare -A in_setup=()
-for p in "${listed[@]}"; do in_setup[$p]=1; done
 
 shell_scripts=(scripts/* .ci/*)
 while IFS= read -r -d '' f; do shell_scripts+=("$f"); done < <(find tests bench -name '*.sh' -print0)
