@@ -44,7 +44,7 @@ from_cxx=$(cat "${cxx_sources[@]}" | tr '\n' ' ' |
 from_shell=$(sed -E 's/(^|[[:space:]])#.*$//' "${shell_scripts[@]}" |
   sed -E 's/(\|\||&&|[|;&({`]|\$\(|\bthen\b|\bdo\b|\belse\b)/\n/g' |
   sed -E 's/^[[:space:]]*//; :strip; s/^([A-Za-z_][A-Za-z0-9_]*=("[^"]*"|[^[:space:]]*)|!|if|elif|while|until|exec|command( -v)?|time|\$sudo|sudo|xargs|[0-9]*[<>][^[:space:]]*)[[:space:]]+//; t strip' |
-  grep -oE '^[A-Za-z][A-Za-z0-9_.+-]*')
+  grep -oE '^(/[A-Za-z0-9_.+-]+)*/?[A-Za-z][A-Za-z0-9_.+-]*')
 
 # Only programs: shell builtins and keywords, and words that name nothing installed, are no program.
 declare -A not_a_program=() path_of=() started=()
@@ -53,12 +53,16 @@ for w in $(compgen -b) $(compgen -k); do not_a_program[$w]=1; done
 IFS=: read -r -a path_dirs <<<"$PATH"
 for word in $( (printf '%s\n' "${known[@]}" $from_cxx $from_shell) | sort -u); do
   [[ -n ${not_a_program[$word]:-} ]] && continue
-  for dir in "${path_dirs[@]}"; do
-    if [[ -f $dir/$word && -x $dir/$word ]]; then
-      path_of[$word]=$dir/$word
-      break
-    fi
-  done
+  if [[ $word == /* ]]; then
+    [[ -f $word && -x $word ]] && path_of[$word]=$word
+  else
+    for dir in "${path_dirs[@]}"; do
+      if [[ -f $dir/$word && -x $dir/$word ]]; then
+        path_of[$word]=$dir/$word
+        break
+      fi
+    done
+  fi
   if [[ -z ${path_of[$word]:-} && -n ${started[$word]:-} ]]; then
     fail "$word is started but not installed: add its package to scripts/setup --tests"
   fi
