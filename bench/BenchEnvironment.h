@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bench/BenchDisplay.h"
+#include "tests/support/XUser.h"
 
 namespace desktop {
 class X11Desktop;
@@ -10,9 +10,9 @@ namespace bench {
 
 // What every benchmark runs against: the program's X11 desktop with the framework running on it and an
 // application object whose start-up is skipped (the status item, settings and update check are not
-// measured), and the benchmarks' own X client.
+// measured), and the X client that plays the user.
 desktop::X11Desktop& Desk();
-BenchDisplay& Display();
+testing_support::XUser& User();
 
 // Where the pointer is at a step of its path: moving as a mouse reporting a thousand times a second
 // does, a pixel at a time, diagonally across a 300 x 200 area again and again. The baseline window and
@@ -21,13 +21,5 @@ struct Place {
   int x, y;
 };
 inline Place PointerPath(int step) { return {200 + step % 300, 150 + step % 200}; }
-
-// Runs Qt's event loop until the condition holds; False after two seconds without it.
-bool RunUntil(bool (*condition)(void*), void* data);
-
-template <class F>
-bool RunUntil(F&& condition) {
-  return RunUntil([](void* f) { return (*static_cast<F*>(f))(); }, &condition);
-}
 
 }  // namespace bench

@@ -1,16 +1,14 @@
 #include "app/Orbilux.h"
 #include "bench/BenchEnvironment.h"
+#include "bench/DesktopPattern.h"
 #include "bench/RatioReporter.h"
 #include "platform/desktop/x11/X11Desktop.h"
 #include "platform/framework/Application.h"
 
 #include <QApplication>
-#include <QEventLoop>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -26,26 +24,12 @@ class BenchOrbilux : public Orbilux {
 };
 
 desktop::X11Desktop* gDesk = nullptr;
-BenchDisplay* gDisplay = nullptr;
+testing_support::XUser* gUser = nullptr;
 
 }  // namespace
 
 desktop::X11Desktop& Desk() { return *gDesk; }
-BenchDisplay& Display() { return *gDisplay; }
-
-bool RunUntil(bool (*condition)(void*), void* data) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  // Waiting for events rather than spinning: on a small machine a spinning loop takes the processor
-  // from the X server it waits for.
-  QTimer wake;
-  wake.start(50);
-  QEventLoop loop;
-  while (!condition(data)) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    loop.processEvents(QEventLoop::WaitForMoreEvents);
-  }
-  return true;
-}
+testing_support::XUser& User() { return *gUser; }
 
 }  // namespace bench
 
@@ -60,10 +44,10 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
 
   desktop::X11Desktop desk;
-  bench::BenchDisplay display;
+  testing_support::XUser user;
   bench::gDesk = &desk;
-  bench::gDisplay = &display;
-  display.setRootPicture(bench::DesktopPattern(display.width(), display.height()));
+  bench::gUser = &user;
+  user.SetRootPicture(bench::DesktopPattern(user.Width(), user.Height()));
 
   framework::Runtime runtime(desk);
   runtime.Start(framework::New<bench::BenchOrbilux>());

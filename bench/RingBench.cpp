@@ -4,6 +4,7 @@
 #include "overlays/cZevMouseOverlay.h"
 #include "overlays/mCodeBaseStdOverlays.h"
 #include "platform/desktop/x11/X11Desktop.h"
+#include "tests/support/PollUntil.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -50,8 +51,8 @@ void BM_RingFollow(benchmark::State& state) {
   for (auto _ : state) {
     ++step;
     const auto [x, y] = PointerPath(step);
-    Display().fakeMotion(x, y);
-    if (!RunUntil([&] { return ring.ringAt(x, y); })) {
+    User().SendMoveTo(x, y);
+    if (!testing_support::PollUntil([&] { return ring.ringAt(x, y); }, std::chrono::seconds(2))) {
       state.SkipWithError("the ring did not follow the pointer");
       break;
     }

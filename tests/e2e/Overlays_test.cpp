@@ -1,6 +1,8 @@
 // The real program driven only from outside: XTest key presses and pointer movements, the screen read
 // back from the root window, the files read from the temporary HOME.
 #include "tests/e2e/RunningProgram.h"
+#include "tests/support/CoordinatePattern.h"
+#include "tests/support/PollUntil.h"
 #include "tests/support/TempHome.h"
 
 #include <X11/keysym.h>
@@ -11,35 +13,25 @@
 #include <QColor>
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
 using e2e::RunningProgram;
-using e2e::WaitUntil;
+using testing_support::PatternAt;
+using testing_support::PatternPicture;
+using testing_support::PollUntil;
 
 namespace {
 
-constexpr uint32_t kBlack = 0x000000;
-constexpr uint32_t kTargetBlue = 0x000064;
-
-// A root picture whose colour tells where a pixel came from: red and green are x and y modulo 256 and
-// blue holds the rest, so an enlarged copy can be traced back pixel by pixel.
-uint32_t PatternAt(int x, int y) {
-  return (static_cast<uint32_t>(x & 255) << 16) | (static_cast<uint32_t>(y & 255) << 8) |
-         static_cast<uint32_t>(((x >> 8) << 4) | (y >> 8) | 0x80);
-}
-
-QImage Pattern(int width, int height) {
-  QImage image(width, height, QImage::Format_RGB32);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) image.setPixel(x, y, 0xFF000000 | PatternAt(x, y));
-  return image;
-}
+constexpr QRgb kBlack = 0xFF000000;
+constexpr QRgb kTargetBlue = 0xFF000064;
+constexpr QRgb kWindowColour = 0xFF336699;
 
 class EndToEndOverlays : public ::testing::Test {
  protected:
   void StartProgram() {
-    program.X().SetRootPicture(Pattern(program.X().Width(), program.X().Height()));
+    program.X().SetRootPicture(PatternPicture(program.X().Width(), program.X().Height()));
     program.Start();
     WaitForHotkeys();
   }
@@ -47,15 +39,16 @@ class EndToEndOverlays : public ::testing::Test {
   // The save combination is the last one start-up grabs, right before the mouse monitor starts. Typing it
   // before any capture does nothing in the program.
   void WaitForHotkeys() {
-    ASSERT_TRUE(WaitUntil([&] { return program.X().GrabbedElsewhere({XK_Shift_L, XK_Control_L, XK_s}); }))
-        << program.Output();
+    ASSERT_TRUE(PollUntil([&] {
+      return program.X().GrabbedElsewhere({XK_Shift_L, XK_Control_L, XK_s});
+    })) << program.Output();
   }
 
   void ShiftCtrl(uint32_t key) { program.X().KeyChord({XK_Shift_L, XK_Control_L, key}); }
 
   // The ring of an overlay placed for the pointer at (px, py): black on its circle, and at the pointer itself
   // the colour of what lies beneath.
-  bool RingAroundPointer(int px, int py, uint32_t beneath) {
+  bool RingAroundPointer(int px, int py, QRgb beneath) {
     const double cx = px + 0.5, cy = py + 3.5;  // the circle's centre lies 0.5 right of and 3.5 below the tip
     auto& x = program.X();
     for (double angle : {0.0, M_PI / 2, M_PI, 3 * M_PI / 2}) {
@@ -81,23 +74,26 @@ class EndToEndOverlays : public ::testing::Test {
 TEST_F(EndToEndOverlays, RingFollowsThePointerAndAReleaseShowsTheTarget) {
   StartProgram();
   auto& x = program.X();
-  const xcb_window_t beneath = x.CreatePlainWindow(400, 300, 400, 300, 0x336699);
+  const xcb_window_t beneath = x.CreateWindow(400, 300, 400, 300, kWindowColour & 0xFFFFFF);
   x.MoveTo(500, 400);
   ShiftCtrl(XK_p);
   x.MoveTo(520, 420);
-  ASSERT_TRUE(WaitUntil([&] { return RingAroundPointer(520, 420, 0x336699); })) << program.Output();
+  ASSERT_TRUE(PollUntil([&] { return RingAroundPointer(520, 420, kWindowColour); })) << program.Output();
 
   x.MoveTo(700, 500);
-  ASSERT_TRUE(WaitUntil([&] { return RingAroundPointer(700, 500, 0x336699); }));
-  EXPECT_EQ(x.PixelAt(520 + 18, 424), 0x336699u) << "the ring left its old place";
+  ASSERT_TRUE(PollUntil([&] { return RingAroundPointer(700, 500, kWindowColour); }));
+  EXPECT_EQ(x.PixelAt(520 + 18, 424), kWindowColour) << "the ring left its old place";
 
   x.Click();
-  ASSERT_TRUE(WaitUntil([&] { return TargetAroundPointer(700, 500); }));
-  EXPECT_TRUE(WaitUntil([&] { return !x.TakeButtonPresses(beneath).empty(); }))
+  ASSERT_TRUE(PollUntil([&] { return TargetAroundPointer(700, 500); }));
+  const auto pressedBeneath = [&] {
+    return std::ranges::any_of(x.ButtonPresses(), [&](const auto& press) { return press.window == beneath; });
+  };
+  EXPECT_TRUE(PollUntil(pressedBeneath))
       << "the click at the pointer reaches the window beneath the ring's clear centre";
 
   ShiftCtrl(XK_p);
-  EXPECT_TRUE(WaitUntil([&] { return x.PixelAt(700 + 18, 504) == 0x336699u; })) << "the ring is gone";
+  EXPECT_TRUE(PollUntil([&] { return x.PixelAt(700 + 18, 504) == kWindowColour; })) << "the ring is gone";
 }
 
 TEST_F(EndToEndOverlays, MagnifierShowsTheScreenEnlargedAndSaveWritesTheJpeg) {
@@ -116,15 +112,14 @@ TEST_F(EndToEndOverlays, MagnifierShowsTheScreenEnlargedAndSaveWritesTheJpeg) {
   const auto wholeMagnifierShown = [&] {
     const QImage shot = x.Screenshot(240, 0, 300, 300);
     for (auto [wx, wy] : inside)
-      if ((shot.pixel(wx, wy) & 0xFFFFFF) != magnified(wx, wy)) return false;
-    return (shot.pixel(150, 3) & 0xFFFFFF) == kBlack && (shot.pixel(2, 2) & 0xFFFFFF) == PatternAt(242, 2);
+      if (shot.pixel(wx, wy) != magnified(wx, wy)) return false;
+    return shot.pixel(150, 3) == kBlack && shot.pixel(2, 2) == PatternAt(242, 2);
   };
-  if (!WaitUntil(wholeMagnifierShown)) {
+  if (!PollUntil(wholeMagnifierShown)) {
     const QImage shot = x.Screenshot(240, 0, 300, 300);
-    for (auto [wx, wy] : inside)
-      EXPECT_EQ(shot.pixel(wx, wy) & 0xFFFFFF, magnified(wx, wy)) << wx << "," << wy;
-    EXPECT_EQ(shot.pixel(150, 3) & 0xFFFFFF, kBlack) << "the black ring on the rim";
-    EXPECT_EQ(shot.pixel(2, 2) & 0xFFFFFF, PatternAt(242, 2)) << "clear outside the disc";
+    for (auto [wx, wy] : inside) EXPECT_EQ(shot.pixel(wx, wy), magnified(wx, wy)) << wx << "," << wy;
+    EXPECT_EQ(shot.pixel(150, 3), kBlack) << "the black ring on the rim";
+    EXPECT_EQ(shot.pixel(2, 2), PatternAt(242, 2)) << "clear outside the disc";
     FAIL() << program.Output();
   }
 
@@ -133,7 +128,7 @@ TEST_F(EndToEndOverlays, MagnifierShowsTheScreenEnlargedAndSaveWritesTheJpeg) {
   std::filesystem::path saved;
   // The exporter writes a hidden temporary file first and renames it: only the final name counts, and
   // under it the file is whole.
-  ASSERT_TRUE(WaitUntil([&] {
+  ASSERT_TRUE(PollUntil([&] {
     if (!std::filesystem::is_directory(desktop)) return false;
     for (const auto& entry : std::filesystem::directory_iterator(desktop))
       if (entry.path().extension() == ".jpg" && entry.path().filename().string()[0] != '.') saved = entry.path();
@@ -144,7 +139,7 @@ TEST_F(EndToEndOverlays, MagnifierShowsTheScreenEnlargedAndSaveWritesTheJpeg) {
   const std::string bytes = testing_support::ReadFile(saved);
   EXPECT_NE(bytes.find("\xFF\xC2"), std::string::npos) << "a progressive JPEG";
   QImage image;
-  ASSERT_TRUE(WaitUntil([&] { return image.load(QString::fromStdString(saved.string())); }));
+  ASSERT_TRUE(PollUntil([&] { return image.load(QString::fromStdString(saved.string())); }));
   ASSERT_EQ(image.size(), QSize(300, 300));
   for (auto [wx, wy] : {std::pair{150, 150}, {100, 120}, {200, 200}}) {
     const QColor got(image.pixel(wx, wy));
@@ -155,7 +150,7 @@ TEST_F(EndToEndOverlays, MagnifierShowsTheScreenEnlargedAndSaveWritesTheJpeg) {
   }
 
   ShiftCtrl(XK_Return);
-  EXPECT_TRUE(WaitUntil([&] { return x.PixelAt(240 + 100, 120) == PatternAt(340, 120); })) << "magnifier off";
+  EXPECT_TRUE(PollUntil([&] { return x.PixelAt(240 + 100, 120) == PatternAt(340, 120); })) << "magnifier off";
 }
 
 TEST_F(EndToEndOverlays, HotkeysWorkWithNumLockAndCapsLockOn) {
@@ -166,7 +161,8 @@ TEST_F(EndToEndOverlays, HotkeysWorkWithNumLockAndCapsLockOn) {
   x.MoveTo(600, 300);
   ShiftCtrl(XK_p);
   x.MoveTo(610, 310);
-  EXPECT_TRUE(WaitUntil([&] { return RingAroundPointer(610, 310, PatternAt(610, 310)); })) << program.Output();
+  EXPECT_TRUE(PollUntil([&] { return RingAroundPointer(610, 310, PatternAt(610, 310)); }))
+      << program.Output();
   x.TapKey(XK_Num_Lock);
   x.TapKey(XK_Caps_Lock);
 }
@@ -174,16 +170,16 @@ TEST_F(EndToEndOverlays, HotkeysWorkWithNumLockAndCapsLockOn) {
 TEST_F(EndToEndOverlays, ACombinationHeldByAnotherClientGivesAWarningAndTheOthersStillWork) {
   auto& x = program.X();
   // Another client holds Shift+Ctrl+P before the program starts.
-  const uint8_t p = x.KeycodeFor(XK_p);
+  const uint8_t p = x.KeycodeOf(XK_p);
   auto* cookie_error = xcb_request_check(
       x.Connection(), xcb_grab_key_checked(x.Connection(), 1, x.Root(), XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL, p,
                                            XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
   ASSERT_EQ(cookie_error, nullptr);
-  x.SetRootPicture(Pattern(x.Width(), x.Height()));
+  x.SetRootPicture(PatternPicture(x.Width(), x.Height()));
   program.Start();
 
   xcb_window_t warning = 0;
-  ASSERT_TRUE(WaitUntil([&] {
+  ASSERT_TRUE(PollUntil([&] {
     for (const auto& w : x.TopLevelWindows())
       if (w.mapped && w.name == "Orbilux  WARNING:") warning = w.id;
     return warning != 0;
@@ -192,7 +188,7 @@ TEST_F(EndToEndOverlays, ACombinationHeldByAnotherClientGivesAWarningAndTheOther
   for (const auto& w : x.TopLevelWindows())
     if (w.id == warning) x.MoveTo(w.x + w.width / 2, w.y + w.height / 2);
   x.TapKey(XK_Return);
-  ASSERT_TRUE(WaitUntil([&] {
+  ASSERT_TRUE(PollUntil([&] {
     for (const auto& w : x.TopLevelWindows())
       if (w.id == warning && w.mapped) return false;
     return true;
@@ -201,9 +197,10 @@ TEST_F(EndToEndOverlays, ACombinationHeldByAnotherClientGivesAWarningAndTheOther
 
   ShiftCtrl(XK_Return);
   const auto magnified = [&](int wx, int wy) { return PatternAt(315 + wx / 2, 75 + wy / 2); };
-  EXPECT_TRUE(WaitUntil([&] { return x.PixelAt(240 + 100, 120) == magnified(100, 120); })) << program.Output();
+  EXPECT_TRUE(PollUntil([&] { return x.PixelAt(240 + 100, 120) == magnified(100, 120); }))
+      << program.Output();
   ShiftCtrl(XK_s);
-  EXPECT_TRUE(WaitUntil([&] {
+  EXPECT_TRUE(PollUntil([&] {
     return std::filesystem::is_directory(program.Home().Desktop()) &&
            !std::filesystem::is_empty(program.Home().Desktop());
   }));

@@ -42,7 +42,7 @@ void End(pid_t pid) {
 }  // namespace
 
 RunningProgram::RunningProgram(int width, int height) : xvfb_(width, height) {
-  x_ = std::make_unique<XSession>();
+  x_ = std::make_unique<testing_support::XUser>();
   log_ = home_.Path() / "orbilux.log";
   // A tray for the status item, as on a user's desktop.
   tray_ = Spawn({"trayer", "--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24",

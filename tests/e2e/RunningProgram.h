@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tests/e2e/XSession.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/XUser.h"
 #include "tests/support/XvfbServer.h"
 
 #include <filesystem>
@@ -12,7 +12,7 @@
 
 namespace e2e {
 
-// The real orbilux on a private Xvfb with a tray (trayer), a fresh HOME, and an XSession that plays the
+// The real orbilux on a private Xvfb with a tray (trayer), a fresh HOME, and an XUser that plays the
 // user. Start() launches the program; the destructor ends everything it started.
 class RunningProgram {
  public:
@@ -27,13 +27,13 @@ class RunningProgram {
   std::string Output();    // what it wrote to stdout and stderr
 
   testing_support::TempHome& Home() { return home_; }
-  XSession& X() { return *x_; }
+  testing_support::XUser& X() { return *x_; }
   std::filesystem::path GeneralSettings() const { return home_.Config() / "OrbiluxGeneralSettings.ini"; }
 
  private:
   testing_support::TempHome home_;
   testing_support::XvfbServer xvfb_;
-  std::unique_ptr<XSession> x_;
+  std::unique_ptr<testing_support::XUser> x_;
   pid_t tray_ = -1;
   pid_t program_ = -1;
   int exitStatus_ = 0;

@@ -1,4 +1,5 @@
 #include "tests/e2e/RunningProgram.h"
+#include "tests/support/PollUntil.h"
 #include "tests/support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -6,20 +7,21 @@
 #include <filesystem>
 
 using e2e::RunningProgram;
-using e2e::WaitUntil;
+using testing_support::PollUntil;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 
 TEST(EndToEndStartup, FreshHomeGetsTheDefaultGeneralSettingsAndTheProgramKeepsRunning) {
   RunningProgram program;
   program.Start();
-  ASSERT_TRUE(WaitUntil([&] { return ReadFile(program.GeneralSettings()).size() >= 100; }))
+  ASSERT_TRUE(PollUntil([&] { return ReadFile(program.GeneralSettings()).size() >= 100; }))
       << program.Output();
   EXPECT_EQ(ReadFile(program.GeneralSettings()),
             "<pZoomSize>300</pZoomSize>\n<pUpdateAtStartup>TRUE</pUpdateAtStartup>\n"
             "<pControlPanel>TRUE</pControlPanel>\n");
   // Still there after the X server has handled a round trip of ours and the program had time to fail.
-  EXPECT_FALSE(WaitUntil([&] { return !program.Running(); }, std::chrono::milliseconds(1500))) << program.Output();
+  EXPECT_FALSE(PollUntil([&] { return !program.Running(); }, std::chrono::milliseconds(1500)))
+      << program.Output();
 }
 
 TEST(EndToEndStartup, AnExistingGeneralFileIsLeftAsItWas) {
@@ -29,7 +31,8 @@ TEST(EndToEndStartup, AnExistingGeneralFileIsLeftAsItWas) {
   WriteFile(program.GeneralSettings(), mine);
   const auto before = std::filesystem::last_write_time(program.GeneralSettings());
   program.Start();
-  EXPECT_FALSE(WaitUntil([&] { return !program.Running(); }, std::chrono::milliseconds(1500))) << program.Output();
+  EXPECT_FALSE(PollUntil([&] { return !program.Running(); }, std::chrono::milliseconds(1500)))
+      << program.Output();
   EXPECT_EQ(ReadFile(program.GeneralSettings()), mine);
   EXPECT_EQ(std::filesystem::last_write_time(program.GeneralSettings()), before);
 }

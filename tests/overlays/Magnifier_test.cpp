@@ -15,7 +15,7 @@
 
 using overlay_tests::Distance;
 using overlay_tests::OnlyShownOverlay;
-using overlay_tests::PatternAt;
+using testing_support::PatternAt;
 
 namespace {
 
@@ -28,7 +28,7 @@ class MagnifierTest : public testing_support::ProgramFixture {
  protected:
   void StartOn(int width, int height) {
     if (width != 1440 || height != 900) UseScreen(width, height);
-    desk->setScreenPicture(overlay_tests::Pattern(width, height));
+    desk->setScreenPicture(testing_support::PatternPicture(width, height));
     ASSERT_TRUE(Start());
   }
   void SetUp() override {}
@@ -127,7 +127,7 @@ TEST_F(MagnifierTest, AClickWithoutMovingCapturesTheScreenAgain) {
   desk->releaseButton(520, 250);
   EXPECT_EQ(ImageProblem(320, 50, 400), "");
 
-  desk->setScreenPicture(overlay_tests::Pattern(1440, 900, 37));
+  desk->setScreenPicture(testing_support::PatternPicture(1440, 900, 37));
   const auto shifted = [](int x, int y) { return PatternAt(x + 37, y); };
   desk->pressButton(520, 250);
   desk->releaseButton(520, 250);

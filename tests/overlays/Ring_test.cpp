@@ -17,7 +17,7 @@
 
 using overlay_tests::Distance;
 using overlay_tests::OnlyShownOverlay;
-using overlay_tests::PatternAt;
+using testing_support::PatternAt;
 
 namespace {
 
@@ -27,7 +27,7 @@ constexpr QRgb kTargetBlue = 0xFF000064;
 class RingTest : public testing_support::ProgramFixture {
  protected:
   void SetUp() override {
-    desk->setScreenPicture(overlay_tests::Pattern(1440, 900));
+    desk->setScreenPicture(testing_support::PatternPicture(1440, 900));
     ASSERT_TRUE(Start());
   }
 
@@ -201,7 +201,7 @@ TEST_F(RingTest, SwitchingOnClosesTheMagnifierFirst) {
 using RingWindowTest = testing_support::ProgramFixture;
 
 TEST_F(RingWindowTest, DraggingTheRingMovesItAndTheReleaseRedrawsIt) {
-  desk->setScreenPicture(overlay_tests::Pattern(1440, 900));
+  desk->setScreenPicture(testing_support::PatternPicture(1440, 900));
 
   auto ring = framework::New<cZevMouseOverlay>();
   ring->Init(100, 100, 100, 100, nullptr);

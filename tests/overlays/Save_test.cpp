@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-using overlay_tests::PatternAt;
+using testing_support::PatternAt;
 using testing_support::ReadFile;
 
 namespace {
@@ -24,7 +24,7 @@ namespace {
 class SaveTest : public testing_support::ProgramFixture {
  protected:
   void SetUp() override {
-    desk->setScreenPicture(overlay_tests::Pattern(1440, 900));
+    desk->setScreenPicture(testing_support::PatternPicture(1440, 900));
     ASSERT_TRUE(Start());
     FixClock(2011, 3, 7, 9, 5, 2);
   }

@@ -8,10 +8,10 @@ namespace {
 class X11CaptureTest : public X11DesktopTest {
  protected:
   X11CaptureTest() {
-    user.paintRoot(0x0000ff);
-    user.createWindow(0, 0, 320, 240, 0xff0000);
-    user.createWindow(320, 0, 320, 240, 0x00ff00);
-    user.createWindow(100, 300, 3, 3, 0x123456);
+    user.PaintRoot(0x0000ff);
+    user.CreateWindow(0, 0, 320, 240, 0xff0000);
+    user.CreateWindow(320, 0, 320, 240, 0x00ff00);
+    user.CreateWindow(100, 300, 3, 3, 0x123456);
   }
 
   // What capture must give for rect: the screen's pixels where it has them, transparent black elsewhere.
@@ -20,7 +20,7 @@ class X11CaptureTest : public X11DesktopTest {
     expected.fill(0);
     QPainter painter(&expected);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(-rect.left, -rect.top, user.screenshot(0, 0, kScreenWidth, kScreenHeight));
+    painter.drawImage(-rect.left, -rect.top, user.Screenshot(0, 0, kScreenWidth, kScreenHeight));
     return expected;
   }
 };

@@ -1,15 +1,18 @@
 #pragma once
 
 #include "platform/desktop/x11/X11Desktop.h"
+#include "tests/support/PollUntil.h"
 #include "tests/support/QtTestApp.h"
+#include "tests/support/XUser.h"
 #include "tests/support/XvfbServer.h"
-#include "tests/x11/X11TestClient.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace x11_testing {
+
+using testing_support::PollUntil;
 
 // A private Xvfb, the desktop under test connected to it in this process, and a second client that
 // plays the user and reads the screen.
@@ -24,7 +27,7 @@ class X11DesktopTest : public ::testing::Test {
   }
 
   testing_support::XvfbServer xvfb{kScreenWidth, kScreenHeight};
-  X11TestClient user;
+  testing_support::XUser user;
   std::unique_ptr<desktop::X11Desktop> desk;
 };
 

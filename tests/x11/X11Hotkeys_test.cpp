@@ -24,10 +24,10 @@ class X11HotkeysTest : public X11DesktopTest {
   // Presses the modifiers, taps the key (holding it for `presses` presses, as auto-repeat does), and
   // lets everything go again.
   void Combo(std::vector<uint32_t> modifiers, uint32_t key, int presses = 1) {
-    for (uint32_t modifier : modifiers) user.key(modifier, true);
-    for (int i = 0; i < presses; ++i) user.key(key, true);
-    user.key(key, false);
-    for (uint32_t modifier : modifiers) user.key(modifier, false);
+    for (uint32_t modifier : modifiers) user.Key(modifier, true);
+    for (int i = 0; i < presses; ++i) user.Key(key, true);
+    user.Key(key, false);
+    for (uint32_t modifier : modifiers) user.Key(modifier, false);
   }
   // Waits for the next report; anything reported before it shows up as a longer list.
   std::vector<int> IdsAfter(size_t count) {
@@ -47,14 +47,14 @@ TEST_F(X11HotkeysTest, ACombinationFiresOncePerPressWhateverTheLocks) {
   Combo({kShiftL, kControlL}, kReturn);
   EXPECT_EQ(IdsAfter(2), (std::vector<int>{2, 1}));
 
-  user.tap(kNumLock);
+  user.TapKey(kNumLock);
   Combo({kShiftL, kControlL}, kP);
   EXPECT_EQ(IdsAfter(3), (std::vector<int>{2, 1, 2}));
-  user.tap(kCapsLock);  // Num Lock and Caps Lock both on
+  user.TapKey(kCapsLock);  // Num Lock and Caps Lock both on
   Combo({kShiftL, kControlL}, kP);
   EXPECT_EQ(IdsAfter(4), (std::vector<int>{2, 1, 2, 2}));
-  user.tap(kNumLock);
-  user.tap(kCapsLock);
+  user.TapKey(kNumLock);
+  user.TapKey(kCapsLock);
 }
 
 TEST_F(X11HotkeysTest, OtherCombinationsOfTheKeyDoNotFire) {
@@ -68,19 +68,19 @@ TEST_F(X11HotkeysTest, OtherCombinationsOfTheKeyDoNotFire) {
 }
 
 TEST_F(X11HotkeysTest, ACombinationAnotherClientHoldsIsRefusedAndLeftToIt) {
-  auto* c = user.get();
-  const xcb_keycode_t s = user.keycodeOf(kS);
+  auto* c = user.Connection();
+  const xcb_keycode_t s = user.KeycodeOf(kS);
   const uint16_t shiftCtrl = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL;
-  xcb_grab_key(c, 0, user.root(), shiftCtrl, s, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
-  user.sync();
+  xcb_grab_key(c, 0, user.Root(), shiftCtrl, s, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+  user.Sync();
 
   EXPECT_FALSE(desk->registerHotkey(3, kShiftCtrlS));
   // The lock variants that were granted before the refusal were given back: the other client can
   // have them now.
-  const uint16_t numLock = user.modifierMaskOf(kNumLock);
+  const uint16_t numLock = user.ModifierMaskOf(kNumLock);
   ASSERT_NE(numLock, 0);
   std::unique_ptr<xcb_generic_error_t, decltype(&std::free)> error(
-      xcb_request_check(c, xcb_grab_key_checked(c, 0, user.root(), shiftCtrl | numLock, s,
+      xcb_request_check(c, xcb_grab_key_checked(c, 0, user.Root(), shiftCtrl | numLock, s,
                                                 XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)),
       &std::free);
   EXPECT_FALSE(error) << "a lock variant of the refused combination is still held";

@@ -75,13 +75,13 @@ class X11OverlayTest : public X11DesktopTest {
   }
   bool RingShownAt(int left, int top) {
     return PollUntil([&] {
-      return FirstMismatch(user.screenshot(left, top, 100, 100), Ring(), kRootColour) == QPoint(-1, -1);
+      return FirstMismatch(user.Screenshot(left, top, 100, 100), Ring(), kRootColour) == QPoint(-1, -1);
     });
   }
   // The overlay's requests travel on another connection than the user's clicks: a changed input shape
   // has to be seen in place before clicking.
   int InputRectangles(const desktop::OverlaySurface& overlay) {
-    auto* c = user.get();
+    auto* c = user.Connection();
     const xcb_window_t window = dynamic_cast<const desktop::X11Overlay&>(overlay).window();
     std::unique_ptr<xcb_shape_get_rectangles_reply_t, decltype(&std::free)> reply(
         xcb_shape_get_rectangles_reply(c, xcb_shape_get_rectangles(c, window, XCB_SHAPE_SK_INPUT), nullptr),
@@ -89,28 +89,28 @@ class X11OverlayTest : public X11DesktopTest {
     return reply ? static_cast<int>(reply->rectangles_len) : -1;
   }
   void Click(int x, int y, int button = 1) {
-    user.moveTo(x, y);
-    user.button(button, true);
-    user.button(button, false);
+    user.MoveTo(x, y);
+    user.Button(button, true);
+    user.Button(button, false);
   }
 
   RecordingHandler handler;
 };
 
 TEST_F(X11OverlayTest, ShowsExactlyTheDrawnPixelsWithTheRootAroundThem) {
-  user.paintRoot(kRootColour);
+  user.PaintRoot(kRootColour);
   auto overlay = desk->createOverlay({200, 150, 100, 100});
   overlay->show();
   // Shown but not yet presented: nothing of it is on the screen.
-  user.sync();
+  user.Sync();
   QImage nothing(100, 100, QImage::Format_ARGB32_Premultiplied);
   nothing.fill(Qt::transparent);
-  EXPECT_EQ(FirstMismatch(user.screenshot(200, 150, 100, 100), nothing, kRootColour), QPoint(-1, -1));
+  EXPECT_EQ(FirstMismatch(user.Screenshot(200, 150, 100, 100), nothing, kRootColour), QPoint(-1, -1));
   overlay->present(Ring());
   ASSERT_TRUE(RingShownAt(200, 150))
-      << "first mismatch at " << FirstMismatch(user.screenshot(200, 150, 100, 100), Ring(), kRootColour).x();
-  EXPECT_EQ(user.screenshot(200 + kOnRingX, 150 + kOnRingY, 1, 1).pixel(0, 0), 0xff000000u);
-  EXPECT_EQ(user.screenshot(200 + kInsideX, 150 + kInsideY, 1, 1).pixel(0, 0), 0xff000000u | kRootColour);
+      << "first mismatch at " << FirstMismatch(user.Screenshot(200, 150, 100, 100), Ring(), kRootColour).x();
+  EXPECT_EQ(user.Screenshot(200 + kOnRingX, 150 + kOnRingY, 1, 1).pixel(0, 0), 0xff000000u);
+  EXPECT_EQ(user.Screenshot(200 + kInsideX, 150 + kInsideY, 1, 1).pixel(0, 0), 0xff000000u | kRootColour);
 
   // A new picture replaces the old one, its shape included: a filled square where the ring was clear.
   QImage square(100, 100, QImage::Format_ARGB32_Premultiplied);
@@ -118,33 +118,33 @@ TEST_F(X11OverlayTest, ShowsExactlyTheDrawnPixelsWithTheRootAroundThem) {
   QPainter(&square).fillRect(20, 20, 20, 20, QColor(200, 0, 0));
   overlay->present(square);
   EXPECT_TRUE(PollUntil([&] {
-    return FirstMismatch(user.screenshot(200, 150, 100, 100), square, kRootColour) == QPoint(-1, -1);
+    return FirstMismatch(user.Screenshot(200, 150, 100, 100), square, kRootColour) == QPoint(-1, -1);
   }));
 }
 
 TEST_F(X11OverlayTest, ClicksOnClearPixelsReachTheWindowBeneath) {
-  user.paintRoot(kRootColour);
-  const xcb_window_t beneath = user.createWindow(0, 0, 400, 400, kRootColour);
+  user.PaintRoot(kRootColour);
+  const xcb_window_t beneath = user.CreateWindow(0, 0, 400, 400, kRootColour);
   auto overlay = ShowRing({200, 150, 100, 100});
 
   Click(200 + kInsideX, 150 + kInsideY);
-  ASSERT_TRUE(PollUntil([&] { return !user.presses().empty(); }));
-  EXPECT_EQ(user.presses()[0].window, beneath);
-  EXPECT_EQ(user.presses()[0].x, 200 + kInsideX);
+  ASSERT_TRUE(PollUntil([&] { return !user.ButtonPresses().empty(); }));
+  EXPECT_EQ(user.ButtonPresses()[0].window, beneath);
+  EXPECT_EQ(user.ButtonPresses()[0].x, 200 + kInsideX);
 
   Click(200 + kOnRingX, 150 + kOnRingY);
   ASSERT_TRUE(PollUntil([&] { return handler.has(OverlayMouseEvent::Kind::Release); }));
   EXPECT_TRUE(handler.has(OverlayMouseEvent::Kind::Press));
-  EXPECT_EQ(user.presses().size(), 1u);
+  EXPECT_EQ(user.ButtonPresses().size(), 1u);
 
   // Ignoring clicks lets even a click on the ring through.
   overlay->setIgnoreClicks(true);
   ASSERT_TRUE(PollUntil([&] { return InputRectangles(*overlay) == 0; }));
   handler.events.clear();
   Click(200 + kOnRingX, 150 + kOnRingY, 3);
-  ASSERT_TRUE(PollUntil([&] { return user.presses().size() == 2; }));
-  EXPECT_EQ(user.presses()[1].window, beneath);
-  EXPECT_EQ(user.presses()[1].button, 3);
+  ASSERT_TRUE(PollUntil([&] { return user.ButtonPresses().size() == 2; }));
+  EXPECT_EQ(user.ButtonPresses()[1].window, beneath);
+  EXPECT_EQ(user.ButtonPresses()[1].button, 3);
   EXPECT_FALSE(handler.has(OverlayMouseEvent::Kind::Press));
 
   overlay->setIgnoreClicks(false);
@@ -156,7 +156,7 @@ TEST_F(X11OverlayTest, ClicksOnClearPixelsReachTheWindowBeneath) {
 // The program moves the overlay with the pointer while the button is down; the press's implicit grab
 // keeps the motion coming to it even when the pointer gets ahead of the window.
 TEST_F(X11OverlayTest, DragDeliversPressMovesAndReleaseWhileTheWindowFollows) {
-  user.paintRoot(kRootColour);
+  user.PaintRoot(kRootColour);
   auto overlay = ShowRing({200, 150, 100, 100});
   double lastX = 0, lastY = 0;
   handler.onEvent = [&](const OverlayMouseEvent& event) {
@@ -169,10 +169,10 @@ TEST_F(X11OverlayTest, DragDeliversPressMovesAndReleaseWhileTheWindowFollows) {
     lastY = event.y;
   };
 
-  user.moveTo(200 + kOnRingX, 150 + kOnRingY);
-  user.button(1, true);
-  for (int step = 1; step <= 10; ++step) user.moveTo(200 + kOnRingX + 15 * step, 150 + kOnRingY + 8 * step);
-  user.button(1, false);
+  user.MoveTo(200 + kOnRingX, 150 + kOnRingY);
+  user.Button(1, true);
+  for (int step = 1; step <= 10; ++step) user.MoveTo(200 + kOnRingX + 15 * step, 150 + kOnRingY + 8 * step);
+  user.Button(1, false);
   ASSERT_TRUE(PollUntil([&] { return handler.has(OverlayMouseEvent::Kind::Release); }));
 
   // Moving onto the ring before the press was a plain move; the drag starts at the press.
@@ -205,9 +205,9 @@ TEST_F(X11OverlayTest, DragDeliversPressMovesAndReleaseWhileTheWindowFollows) {
 }
 
 TEST_F(X11OverlayTest, MovingAndResizingKeepsOneWindow) {
-  user.paintRoot(kRootColour);
+  user.PaintRoot(kRootColour);
   auto overlay = ShowRing({10, 10, 100, 100});
-  const std::vector<xcb_window_t> windows = user.windowsOfClass("orbilux-overlay");
+  const auto windows = user.WindowsOfClass("orbilux-overlay");
   ASSERT_EQ(windows.size(), 1u);
 
   for (int i = 0; i < 40; ++i) {
@@ -218,29 +218,29 @@ TEST_F(X11OverlayTest, MovingAndResizingKeepsOneWindow) {
   overlay->setGeometry({400, 300, 100, 100});
   overlay->present(Ring());
   EXPECT_TRUE(RingShownAt(400, 300));
-  EXPECT_EQ(user.windowsOfClass("orbilux-overlay"), windows);
-  auto* c = user.get();
-  std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
-      xcb_get_geometry_reply(c, xcb_get_geometry(c, windows[0]), nullptr), &std::free);
-  ASSERT_TRUE(geometry);
-  EXPECT_EQ(geometry->x, 400);
-  EXPECT_EQ(geometry->y, 300);
-  EXPECT_EQ(geometry->width, 100);
+  const auto now = user.WindowsOfClass("orbilux-overlay");
+  ASSERT_EQ(now.size(), 1u);
+  EXPECT_EQ(now[0].id, windows[0].id);
+  EXPECT_EQ(now[0].x, 400);
+  EXPECT_EQ(now[0].y, 300);
+  EXPECT_EQ(now[0].width, 100);
 
   overlay->close();
   EXPECT_FALSE(overlay->isOpen());
-  EXPECT_TRUE(PollUntil([&] { return user.windowsOfClass("orbilux-overlay").empty(); }));
+  EXPECT_TRUE(PollUntil([&] { return user.WindowsOfClass("orbilux-overlay").empty(); }));
 }
 
 // A compositing manager running: the overlay blends its translucent pixels with what lies beneath.
 TEST_F(X11OverlayTest, WithACompositorTranslucentPixelsBlend) {
-  user.setRootPicture(0xffffff);
+  QImage white(16, 16, QImage::Format_RGB32);
+  white.fill(Qt::white);
+  user.SetRootPicture(white);
   const pid_t compositor = fork();
   if (compositor == 0) {
     execlp("xcompmgr", "xcompmgr", nullptr);
     _exit(127);
   }
-  auto* c = user.get();
+  auto* c = user.Connection();
   std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
       xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 13, "_NET_WM_CM_S0"), nullptr), &std::free);
   const bool running = PollUntil([&] {
@@ -260,13 +260,13 @@ TEST_F(X11OverlayTest, WithACompositorTranslucentPixelsBlend) {
   const QRgb beneath = 0xffffffff;
   auto over = [&](int source, int target) { return source + target * (255 - 128) / 255; };
   const bool blended = PollUntil([&] {
-    const QRgb pixel = user.screenshot(110, 120, 1, 1).pixel(0, 0);
+    const QRgb pixel = user.Screenshot(110, 120, 1, 1).pixel(0, 0);
     return std::abs(qRed(pixel) - over(128, qRed(beneath))) <= 2 &&
            std::abs(qGreen(pixel) - over(0, qGreen(beneath))) <= 2 &&
            std::abs(qBlue(pixel) - over(0, qBlue(beneath))) <= 2;
   });
-  EXPECT_TRUE(blended) << std::hex << user.screenshot(110, 120, 1, 1).pixel(0, 0);
-  EXPECT_EQ(user.screenshot(140, 120, 1, 1).pixel(0, 0), beneath);
+  EXPECT_TRUE(blended) << std::hex << user.Screenshot(110, 120, 1, 1).pixel(0, 0);
+  EXPECT_EQ(user.Screenshot(140, 120, 1, 1).pixel(0, 0), beneath);
 
   kill(compositor, SIGTERM);
   waitpid(compositor, nullptr, 0);

@@ -29,31 +29,31 @@ class X11PointerMonitorTest : public X11DesktopTest {
 };
 
 TEST_F(X11PointerMonitorTest, ReportsMovesAndReleasesWithPositions) {
-  user.moveTo(100, 120);
+  user.MoveTo(100, 120);
   ASSERT_TRUE(PollUntil([&] { return listener.movedTo(100, 120, false); }));
 
-  user.button(1, true);
-  user.moveTo(170, 180);
+  user.Button(1, true);
+  user.MoveTo(170, 180);
   ASSERT_TRUE(PollUntil([&] { return listener.movedTo(170, 180, true); }));
-  user.button(1, false);
+  user.Button(1, false);
   ASSERT_TRUE(PollUntil([&] { return !listener.releases.empty(); }));
   EXPECT_EQ(listener.releases.back(), (RecordingListener::Release{170, 180, 1}));
 
   // Wheel steps are button 4 and 5 presses and releases; only the right button's release is reported.
-  user.button(4, true);
-  user.button(4, false);
-  user.button(5, true);
-  user.button(5, false);
-  user.button(3, true);
-  user.button(3, false);
+  user.Button(4, true);
+  user.Button(4, false);
+  user.Button(5, true);
+  user.Button(5, false);
+  user.Button(3, true);
+  user.Button(3, false);
   ASSERT_TRUE(PollUntil([&] { return listener.releases.size() == 2; }));
   EXPECT_EQ(listener.releases.back(), (RecordingListener::Release{170, 180, 3}));
 }
 
 // Another program holding the pointer (a menu open, a drag in progress) does not stop the reports.
 TEST_F(X11PointerMonitorTest, KeepsReportingWhileAnotherClientGrabsThePointer) {
-  const xcb_window_t window = user.createWindow(0, 0, 300, 300, 0x808080);
-  auto* c = user.get();
+  const xcb_window_t window = user.CreateWindow(0, 0, 300, 300, 0x808080);
+  auto* c = user.Connection();
   std::unique_ptr<xcb_grab_pointer_reply_t, decltype(&std::free)> grab(
       xcb_grab_pointer_reply(
           c,
@@ -64,10 +64,10 @@ TEST_F(X11PointerMonitorTest, KeepsReportingWhileAnotherClientGrabsThePointer) {
   ASSERT_TRUE(grab);
   ASSERT_EQ(grab->status, XCB_GRAB_STATUS_SUCCESS);
 
-  user.moveTo(400, 300);
+  user.MoveTo(400, 300);
   EXPECT_TRUE(PollUntil([&] { return listener.movedTo(400, 300, false); }));
-  user.button(1, true);
-  user.button(1, false);
+  user.Button(1, true);
+  user.Button(1, false);
   EXPECT_TRUE(PollUntil([&] { return !listener.releases.empty(); }));
   xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
 }
@@ -75,11 +75,11 @@ TEST_F(X11PointerMonitorTest, KeepsReportingWhileAnotherClientGrabsThePointer) {
 // A burst faster than any mouse: the reports catch up with the last position rather than replaying the
 // backlog one query at a time.
 TEST_F(X11PointerMonitorTest, ABurstOfMotionEndsAtTheLastPosition) {
-  auto* c = user.get();
+  auto* c = user.Connection();
   for (int i = 0; i < 3000; ++i)
-    xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, user.root(), static_cast<int16_t>(i % 600),
+    xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, user.Root(), static_cast<int16_t>(i % 600),
                         static_cast<int16_t>(i % 400), XCB_NONE);
-  user.moveTo(321, 123);
+  user.MoveTo(321, 123);
   ASSERT_TRUE(PollUntil([&] { return listener.movedTo(321, 123, false); }));
   EXPECT_LT(listener.moves.size(), 3001u);
 }

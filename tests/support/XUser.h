@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QImage>
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// A client of the X server named by $DISPLAY that plays the user and looks at the screen: XTest input,
+// the root's picture, plain windows of its own beneath the program's, root screenshots and a look at the
+// top-level windows. The X11 tests, the end-to-end tests and the benchmarks all drive the server with it.
+// Every call that sends something returns once the server has handled it, unless its name says "Send".
+class XUser {
+ public:
+  XUser();  // connects to $DISPLAY; throws std::runtime_error when it cannot
+  ~XUser();
+  XUser(const XUser&) = delete;
+  XUser& operator=(const XUser&) = delete;
+
+  // For requests of a test's own.
+  xcb_connection_t* Connection() const { return c_; }
+  xcb_window_t Root() const { return screen_->root; }
+  int Width() const { return screen_->width_in_pixels; }
+  int Height() const { return screen_->height_in_pixels; }
+  // A round trip: everything sent before has been handled by the server.
+  void Sync();
+
+  // XTest motion, as a mouse makes it: unlike a warp it produces raw motion events, which is what
+  // system-wide pointer monitoring listens to.
+  void MoveTo(int x, int y);
+  // The same, sent without waiting for the server: a stream of movements at a mouse's pace.
+  void SendMoveTo(int x, int y);
+  void Button(int button, bool down);
+  void Click(int button = 1);
+  // Keys by keysym (XK_Control_L, XK_p, ...).
+  void Key(uint32_t keysym, bool down);
+  void TapKey(uint32_t keysym);
+  // Presses the keys in order, then releases them in reverse.
+  void KeyChord(const std::vector<uint32_t>& keysyms);
+  // The first key that makes the keysym; throws when no key makes it.
+  xcb_keycode_t KeycodeOf(uint32_t keysym);
+  // The modifier bit the keysym's key sets (Num Lock's is server-dependent); 0 for none.
+  uint16_t ModifierMaskOf(uint32_t keysym);
+  // Whether another client holds this key combination: the chord is typed into a window of ours that
+  // has the keyboard focus, and a grab elsewhere keeps the last key from arriving there.
+  bool GrabbedElsewhere(const std::vector<uint32_t>& keysyms);
+
+  // The root's background in one colour (0xRRGGBB), no root picture for compositing managers.
+  void PaintRoot(uint32_t rgb);
+  // The picture as the root's background (tiled when smaller than the screen) and as the root picture
+  // named in _XROOTPMAP_ID, which compositing managers paint beneath the windows. The pixmap lives as
+  // long as this client, since the property only names it.
+  void SetRootPicture(const QImage& picture);
+
+  // A mapped override-redirect window of one colour (0xRRGGBB) that listens to button presses.
+  xcb_window_t CreateWindow(int x, int y, int width, int height, uint32_t rgb);
+  struct ButtonPress {
+    xcb_window_t window;
+    int x, y;  // root position
+    int button;
+  };
+  // The button presses this client's windows received so far, in order.
+  const std::vector<ButtonPress>& ButtonPresses();
+
+  // Root pixels, opaque (0xFFRRGGBB), in Qt's RGB32.
+  QImage Screenshot();
+  QImage Screenshot(int x, int y, int width, int height);
+  QRgb PixelAt(int x, int y);
+
+  // A top-level window as a user sees it. Under a reparenting window manager it is the client window
+  // inside the manager's frame; its position is on the root either way.
+  struct TopLevelWindow {
+    xcb_window_t id;
+    xcb_window_t frame;    // the root's child that holds it: the id itself without a window manager
+    std::string name;      // _NET_WM_NAME, else WM_NAME
+    std::string instance;  // the two parts of WM_CLASS
+    std::string className;
+    int x, y, width, height;
+    bool mapped;  // viewable: mapped, and so are its ancestors
+  };
+  std::vector<TopLevelWindow> TopLevelWindows();
+  // Those whose WM_CLASS instance or class is the given one, in stacking order, bottom first.
+  std::vector<TopLevelWindow> WindowsOfClass(const std::string& instanceOrClass);
+  std::vector<TopLevelWindow> WindowsNamed(const std::string& name);
+  // Whether the server has the window's top-left corner at this root position.
+  bool WindowIsAt(xcb_window_t window, int x, int y);
+
+ private:
+  void ReadEvents();
+  xcb_atom_t Atom(const char* name);
+
+  xcb_connection_t* c_ = nullptr;
+  xcb_screen_t* screen_ = nullptr;
+  std::vector<ButtonPress> presses_;
+  xcb_window_t probe_ = XCB_NONE;
+  std::vector<xcb_keycode_t> probeKeys_;
+  xcb_pixmap_t rootPicture_ = XCB_NONE;
+};
+
+}  // namespace testing_support
