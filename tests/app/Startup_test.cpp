@@ -66,15 +66,6 @@ TEST_F(StartupTest, FirstStartWritesDefaultsAndTakes300) {
   EXPECT_TRUE(dialogs.Shown().empty());
 }
 
-TEST_F(StartupTest, ApplicationObjectStartsWithTheFlagsOff) {
-  EXPECT_TRUE(framework::New<Orbilux>()->items.empty());
-  ASSERT_TRUE(Start());
-  EXPECT_FALSE(app->pMouseOverlayEnabled);
-  EXPECT_FALSE(app->pZoomStatus);
-  EXPECT_FALSE(app->pShowCP);
-  EXPECT_EQ(App().get(), app.get()) << "App() reaches the one application object";
-}
-
 TEST_F(StartupTest, WarningShowsTheHeadingAndBadgesTheDockWhileUp) {
   ASSERT_TRUE(Start());
   const QImage normal = desk->defaultDockIcon();

@@ -36,9 +36,59 @@ class DrawingTest : public OverlayTest {
   std::shared_ptr<kit::CGContextMBS::Recording> calls;
 };
 
-const char* const kOval = "AddArc(0, 0, 1, 0, 6.28318548, 0)";
+// What the calls paint, without how the context is told to: a path that is one whole circle becomes
+// the box it fills (context coordinates, bottom-up, like FillRect); the calls that only build it (the
+// transform about it, BeginPath, ClosePath) are left out. Other calls stay as they are.
+Strings Painted(const kit::CGContextMBS::Recording& calls, size_t from) {
+  struct Transform {
+    double sx = 1, sy = 1, tx = 0, ty = 0;
+  };
+  std::vector<Transform> saved;
+  Transform now;
+  Strings path;
+  Strings out;
+  for (size_t i = from; i < calls.size(); ++i) {
+    const auto& [name, args, text] = calls[i];
+    if (name == "SaveGState") {
+      saved.push_back(now);
+    } else if (name == "RestoreGState" && !saved.empty()) {
+      now = saved.back();
+      saved.pop_back();
+    } else if (name == "TranslateCTM") {
+      now.tx += now.sx * args[0];
+      now.ty += now.sy * args[1];
+    } else if (name == "ScaleCTM") {
+      now.sx *= args[0];
+      now.sy *= args[1];
+    } else if (name == "BeginPath") {
+      path.clear();
+    } else if (name == "ClosePath") {
+      // a closed circle is the same circle
+    } else if (name == "MoveToPoint" || name == "AddLineToPoint" || name == "AddQuadCurveToPoint") {
+      std::vector<double> points = args;
+      for (size_t k = 0; k + 1 < points.size(); k += 2) {
+        points[k] = now.tx + now.sx * points[k];
+        points[k + 1] = now.ty + now.sy * points[k + 1];
+      }
+      path.push_back(Describe(name, points));
+    } else if (name == "AddArc" && std::abs(std::abs(args[4] - args[3]) - 2 * M_PI) < 1e-4) {
+      const double r = args[2];
+      // The arc's own starting point is part of the circle: the move to it adds nothing.
+      if (!path.empty() && path.back().rfind("MoveToPoint", 0) == 0) path.pop_back();
+      path.push_back(Describe("Oval", {now.tx + now.sx * (args[0] - r), now.ty + now.sy * (args[1] - r),
+                                       2 * r * now.sx, 2 * r * now.sy}));
+    } else if (name == "StrokePath" || name == "FillPath") {
+      out.insert(out.end(), path.begin(), path.end());
+      out.push_back(name + "()");
+      path.clear();
+    } else {
+      out.push_back(Describe(name, args, text));
+    }
+  }
+  return out;
+}
 
-TEST_F(DrawingTest, OperationsMapWindowBoxesToTheContextAsSpecified) {
+TEST_F(DrawingTest, StrokesAreInsetByHalfTheLineWidthAndEveryBoxIsFlippedBottomUp) {
   struct Case {
     const char* what;
     int lineWidth;
@@ -54,39 +104,35 @@ TEST_F(DrawingTest, OperationsMapWindowBoxesToTheContextAsSpecified) {
       {"DrawLine",
        1,
        [](auto& o) { o.DrawLine(31, 10, 31, 25); },
-       {"BeginPath()", "MoveToPoint(31, 90)", "AddLineToPoint(31, 75)", "StrokePath()"}},
+       {"MoveToPoint(31, 90)", "AddLineToPoint(31, 75)", "StrokePath()"}},
       {"DrawOval width 12",
        12,
        [](auto& o) { o.DrawOval(0, 0, 50, 50); },
-       {"BeginPath()", "SaveGState()", "TranslateCTM(31, 69)", "ScaleCTM(25, 25)", "MoveToPoint(1, 0)", kOval,
-        "ClosePath()", "RestoreGState()", "StrokePath()"}},
+       {"Oval(6, 44, 50, 50)", "StrokePath()"}},
       {"DrawOval width 10",
        10,
        [](auto& o) { o.DrawOval(0, 0, 90, 90); },
-       {"BeginPath()", "SaveGState()", "TranslateCTM(50, 50)", "ScaleCTM(45, 45)", "MoveToPoint(1, 0)", kOval,
-        "ClosePath()", "RestoreGState()", "StrokePath()"}},
+       {"Oval(5, 5, 90, 90)", "StrokePath()"}},
       // Half of 5 truncates to 2: the centre moves by 2, not 2.5 or 3.
       {"DrawOval width 5",
        5,
        [](auto& o) { o.DrawOval(11, 12, 35, 35); },
-       {"BeginPath()", "SaveGState()", "TranslateCTM(30.5, 68.5)", "ScaleCTM(17.5, 17.5)",
-        "MoveToPoint(1, 0)", kOval, "ClosePath()", "RestoreGState()", "StrokePath()"}},
+       {"Oval(13, 51, 35, 35)", "StrokePath()"}},
       {"FillOval ignores the line width",
        7,
        [](auto& o) { o.FillOval(10, 10, 80, 80); },
-       {"BeginPath()", "SaveGState()", "TranslateCTM(50, 50)", "ScaleCTM(40, 40)", "MoveToPoint(1, 0)", kOval,
-        "ClosePath()", "RestoreGState()", "FillPath()"}},
+       {"Oval(10, 10, 80, 80)", "FillPath()"}},
       {"DrawRoundRect width 4",
        4,
        [](auto& o) { o.DrawRoundRect(10, 10, 60, 40, 8, 8); },
-       {"BeginPath()", "MoveToPoint(20, 52)", "AddLineToPoint(60, 52)", "AddQuadCurveToPoint(68, 52, 68, 60)",
+       {"MoveToPoint(20, 52)", "AddLineToPoint(60, 52)", "AddQuadCurveToPoint(68, 52, 68, 60)",
         "AddLineToPoint(68, 80)", "AddQuadCurveToPoint(68, 88, 60, 88)", "AddLineToPoint(20, 88)",
         "AddQuadCurveToPoint(12, 88, 12, 80)", "AddLineToPoint(12, 60)",
         "AddQuadCurveToPoint(12, 52, 20, 52)", "StrokePath()"}},
       {"DrawRoundRect width 5 truncates the inset",
        5,
        [](auto& o) { o.DrawRoundRect(10, 10, 60, 40, 0, 0); },
-       {"BeginPath()", "MoveToPoint(12, 53)", "AddLineToPoint(67, 53)", "AddQuadCurveToPoint(67, 53, 67, 53)",
+       {"MoveToPoint(12, 53)", "AddLineToPoint(67, 53)", "AddQuadCurveToPoint(67, 53, 67, 53)",
         "AddLineToPoint(67, 88)", "AddQuadCurveToPoint(67, 88, 67, 88)", "AddLineToPoint(12, 88)",
         "AddQuadCurveToPoint(12, 88, 12, 88)", "AddLineToPoint(12, 53)",
         "AddQuadCurveToPoint(12, 53, 12, 53)", "StrokePath()"}},
@@ -105,7 +151,7 @@ TEST_F(DrawingTest, OperationsMapWindowBoxesToTheContextAsSpecified) {
     overlay->LineWidth(c.lineWidth);
     const size_t mark = calls->size();
     c.draw(*overlay);
-    EXPECT_EQ(Since(mark), c.expected);
+    EXPECT_EQ(Painted(*calls, mark), c.expected);
   }
   EXPECT_EQ(desk.presentCount(), 0);  // nothing was flushed
 }

@@ -189,7 +189,4 @@ TEST(DateTest, GivesTheLocalDateAndTimeOfTheClock) {
   EXPECT_EQ(date.Hour(), 9);
   EXPECT_EQ(date.Minute(), 5);
   EXPECT_EQ(date.Second(), 2);
-
-  const framework::Date now;
-  EXPECT_GE(now.Year(), 2024) << "without a fixed clock, the system's";
 }

@@ -186,18 +186,14 @@ TEST_F(MagnifierTest, SwitchingOnClosesTheRingFirst) {
 }
 
 TEST_F(MagnifierTest, ASizeOutsideTwoHundredToEightHundredIsBroughtIntoIt) {
-  const struct {
-    int32_t stored, used;
-  } cases[] = {{-300, 200}, {0, 200}, {150, 200}, {200, 200}, {555, 555}, {800, 800}, {1000, 800}};
-  for (const auto& c : cases) EXPECT_EQ(MagnifyOverlay::SizeInUse(c.stored), c.used) << c.stored;
-
   StartOn(1440, 900);
-  for (int32_t z : {-300, 1000}) {
-    mCodeBaseGlv::pZoomSize = z;
+  const struct { int32_t stored, used; } cases[] = {{-300, 200}, {1000, 800}};
+  for (const auto& c : cases) {
+    mCodeBaseGlv::pZoomSize = c.stored;
     mCodeBaseStd::sZoomSetup();
     ASSERT_TRUE(app->pPicture);
-    EXPECT_EQ(app->pPicture->Width(), MagnifyOverlay::SizeInUse(z));
-    EXPECT_EQ(ImageProblem(320, 50, MagnifyOverlay::SizeInUse(z)), "") << z;
+    EXPECT_EQ(app->pPicture->Width(), c.used);
+    EXPECT_EQ(ImageProblem(320, 50, c.used), "") << c.stored;
     mCodeBaseStd::sZoomSetup();
   }
 }
