@@ -36,8 +36,10 @@ class EndToEndOverlays : public ::testing::Test {
     WaitForHotkeys();
   }
 
-  // The save combination is the last one start-up grabs, right before the mouse monitor starts. Typing it
-  // before any capture does nothing in the program.
+  // Start-up has come far enough once the program holds the save combination with every lock modifier:
+  // it is the last combination start-up grabs, right before the mouse monitor starts listening, and
+  // whatever the test types from then on reaches the program's event loop after start-up. The X server
+  // says so; nothing is typed.
   void WaitForHotkeys() {
     ASSERT_TRUE(PollUntil([&] {
       return program.X().GrabbedElsewhere({XK_Shift_L, XK_Control_L, XK_s});

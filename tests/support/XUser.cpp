@@ -1,16 +1,15 @@
 #include "tests/support/XUser.h"
 
+#include <X11/keysym.h>
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <memory>
 #include <stdexcept>
-#include <thread>
 
 namespace testing_support {
 
@@ -128,36 +127,43 @@ uint16_t XUser::ModifierMaskOf(uint32_t keysym) {
   return 0;
 }
 
+// The server refuses a grab of a combination that another client holds with BadAccess: a sure answer,
+// unlike a typed key that does not arrive in time. The attempt runs with the server grabbed, and a grab
+// that succeeds is let go before the server is released, so no other client can ever find the
+// combination taken by us.
 bool XUser::GrabbedElsewhere(const std::vector<uint32_t>& keysyms) {
   if (keysyms.empty()) return false;
-  if (probe_ == XCB_NONE) {
-    probe_ = xcb_generate_id(c_);
-    const uint32_t values[] = {1, XCB_EVENT_MASK_KEY_PRESS};
-    xcb_create_window(c_, XCB_COPY_FROM_PARENT, probe_, Root(), -10, -10, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen_->root_visual,
-                      XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
-    xcb_map_window(c_, probe_);
-  }
-  ReadEvents();
-  probeKeys_.clear();
-  xcb_set_input_focus(c_, XCB_INPUT_FOCUS_POINTER_ROOT, probe_, XCB_CURRENT_TIME);
-  KeyChord(keysyms);
-  const xcb_keycode_t last = KeycodeOf(keysyms.back());
-  const auto arrived = [&] {
-    ReadEvents();
-    return std::find(probeKeys_.begin(), probeKeys_.end(), last) != probeKeys_.end();
+  const auto maskOf = [&](uint32_t keysym) -> uint16_t {
+    try {
+      return ModifierMaskOf(keysym);
+    } catch (const std::runtime_error&) {
+      return 0;  // no key makes it
+    }
   };
-  // The key goes to the focus at once unless a grab takes it, and the server has handled the chord
-  // (KeyChord waits for it): the short deadline only covers the event's way back to us.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-  bool got = arrived();
-  while (!got && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    got = arrived();
+  uint16_t modifiers = 0;
+  for (size_t i = 0; i + 1 < keysyms.size(); ++i) modifiers |= maskOf(keysyms[i]);
+  const xcb_keycode_t key = KeycodeOf(keysyms.back());
+  std::vector<uint16_t> combinations{modifiers};
+  for (uint16_t lock : {static_cast<uint16_t>(XCB_MOD_MASK_LOCK), maskOf(XK_Num_Lock), maskOf(XK_Scroll_Lock)}) {
+    if (lock == 0 || (modifiers & lock)) continue;
+    const size_t count = combinations.size();
+    for (size_t i = 0; i < count; ++i) combinations.push_back(static_cast<uint16_t>(combinations[i] | lock));
   }
-  xcb_set_input_focus(c_, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_CURRENT_TIME);
+
+  xcb_grab_server(c_);
+  std::vector<xcb_void_cookie_t> cookies;
+  for (uint16_t combination : combinations)
+    cookies.push_back(
+        xcb_grab_key_checked(c_, 1, Root(), combination, key, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+  bool held = true;
+  for (size_t i = 0; i < cookies.size(); ++i) {
+    auto error = Own(xcb_request_check(c_, cookies[i]));
+    if (!error) xcb_ungrab_key(c_, key, Root(), combinations[i]);
+    if (!error || error->error_code != XCB_ACCESS) held = false;
+  }
+  xcb_ungrab_server(c_);
   Sync();
-  return !got;
+  return held;
 }
 
 void XUser::PaintRoot(uint32_t rgb) {
@@ -210,11 +216,6 @@ void XUser::ReadEvents() {
       case XCB_BUTTON_PRESS: {
         const auto* press = reinterpret_cast<const xcb_button_press_event_t*>(event.get());
         presses_.push_back({press->event, press->root_x, press->root_y, press->detail});
-        break;
-      }
-      case XCB_KEY_PRESS: {
-        const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event.get());
-        if (key->event == probe_) probeKeys_.push_back(key->detail);
         break;
       }
       default:

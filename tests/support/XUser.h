@@ -45,8 +45,10 @@ class XUser {
   xcb_keycode_t KeycodeOf(uint32_t keysym);
   // The modifier bit the keysym's key sets (Num Lock's is server-dependent); 0 for none.
   uint16_t ModifierMaskOf(uint32_t keysym);
-  // Whether another client holds this key combination: the chord is typed into a window of ours that
-  // has the keyboard focus, and a grab elsewhere keeps the last key from arriving there.
+  // Whether another client holds this key combination (modifier keysyms, then the key) on the root with
+  // every lock modifier too (Caps Lock, and Num Lock and Scroll Lock where the keyboard has them), as a
+  // program that wants it whatever the locks grabs it. The server says so; nothing is typed. A
+  // combination this client holds itself counts as free, and is let go.
   bool GrabbedElsewhere(const std::vector<uint32_t>& keysyms);
 
   // The root's background in one colour (0xRRGGBB), no root picture for compositing managers.
@@ -96,8 +98,6 @@ class XUser {
   xcb_connection_t* c_ = nullptr;
   xcb_screen_t* screen_ = nullptr;
   std::vector<ButtonPress> presses_;
-  xcb_window_t probe_ = XCB_NONE;
-  std::vector<xcb_keycode_t> probeKeys_;
   xcb_pixmap_t rootPicture_ = XCB_NONE;
 };
 
