@@ -25,6 +25,7 @@ constexpr Goal kGoals[] = {
     {"BM_PixelsEnlargeBlocks", "BM_PixelsEnlargePlain", 1},
     {"BM_PixelsTileRuns", "BM_PixelsTilePlain", 1},
     {"BM_PixelsFillsKept", "BM_PixelsFillsPainted", 1},
+    {"BM_StartupToTrayIcon", "BM_BaselineBareTrayIcon", 1.5},
 };
 
 std::string NameOf(const benchmark::BenchmarkReporter::Run& run) {

@@ -1,12 +1,13 @@
 #include "tests/e2e/RunningProgram.h"
 
+#include "tests/support/PollUntil.h"
 #include "tests/support/TempHome.h"
 
-#include <csignal>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <cstdlib>
 
 namespace e2e {
 namespace {
@@ -41,19 +42,32 @@ void End(pid_t pid) {
 
 }  // namespace
 
-RunningProgram::RunningProgram(int width, int height) : xvfb_(width, height) {
+RunningProgram::RunningProgram(int width, int height)
+    : RunningProgram(Session{.width = width, .height = height}) {}
+
+RunningProgram::RunningProgram(const Session& session) : xvfb_(session.width, session.height) {
   x_ = std::make_unique<testing_support::XUser>();
   log_ = home_.Path() / "orbilux.log";
-  // A tray for the status item, as on a user's desktop.
-  tray_ = Spawn({"trayer", "--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24",
-                 "--SetDockType", "false", "--SetPartialStrut", "false"},
-                "");
+  if (session.windowManager) {
+    windowManager_ = Spawn({"openbox", "--sm-disable"}, "");
+    // Up once it holds the window manager selection of the screen.
+    testing_support::PollUntil([&] { return x_->SelectionOwned("WM_S0"); });
+  }
+  if (session.tray) StartTray();
 }
 
 RunningProgram::~RunningProgram() {
   if (!exited_) End(program_);
   End(tray_);
+  End(windowManager_);
   x_.reset();
+}
+
+void RunningProgram::StartTray() {
+  // A tray for the status item, as on a user's desktop.
+  tray_ = Spawn({"trayer", "--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24",
+                 "--SetDockType", "false", "--SetPartialStrut", "false"},
+                "");
 }
 
 void RunningProgram::Start() {

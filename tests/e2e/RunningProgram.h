@@ -16,15 +16,23 @@ namespace e2e {
 // user. Start() launches the program; the destructor ends everything it started.
 class RunningProgram {
  public:
+  struct Session {
+    int width = 1280;
+    int height = 800;
+    bool tray = true;            // a tray (trayer) before the program starts
+    bool windowManager = false;  // openbox, running before the program starts
+  };
   explicit RunningProgram(int width = 1280, int height = 800);
+  explicit RunningProgram(const Session& session);
   ~RunningProgram();
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;
 
   void Start();
-  bool Running();          // still alive
-  int Stop();              // SIGTERM, then its exit status (or -signal)
-  std::string Output();    // what it wrote to stdout and stderr
+  void StartTray();      // a tray that comes up now
+  bool Running();        // still alive
+  int Stop();            // SIGTERM, then its exit status (or -signal)
+  std::string Output();  // what it wrote to stdout and stderr
 
   testing_support::TempHome& Home() { return home_; }
   testing_support::XUser& X() { return *x_; }
@@ -35,6 +43,7 @@ class RunningProgram {
   testing_support::XvfbServer xvfb_;
   std::unique_ptr<testing_support::XUser> x_;
   pid_t tray_ = -1;
+  pid_t windowManager_ = -1;
   pid_t program_ = -1;
   int exitStatus_ = 0;
   bool exited_ = false;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace testing_support {
@@ -255,7 +256,6 @@ QRgb XUser::PixelAt(int x, int y) { return Screenshot(x, y, 1, 1).pixel(0, 0); }
 
 std::vector<XUser::TopLevelWindow> XUser::TopLevelWindows() {
   const xcb_atom_t wmState = Atom("WM_STATE");
-  const xcb_atom_t netName = Atom("_NET_WM_NAME");
   std::vector<TopLevelWindow> found;
   for (const xcb_window_t frame : Children(c_, Root())) {
     // A window manager marks the windows it manages with WM_STATE and puts each in a frame of its own,
@@ -273,30 +273,55 @@ std::vector<XUser::TopLevelWindow> XUser::TopLevelWindows() {
         for (const xcb_window_t child : Children(c_, w)) below.push_back(child);
       }
     }
-    auto attributes = Own(xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, id), nullptr));
-    auto geometry = Own(xcb_get_geometry_reply(c_, xcb_get_geometry(c_, id), nullptr));
-    auto onRoot =
-        Own(xcb_translate_coordinates_reply(c_, xcb_translate_coordinates(c_, id, Root(), 0, 0), nullptr));
-    if (!attributes || !geometry || !onRoot) continue;  // gone meanwhile
-    TopLevelWindow window{id,
-                          frame,
-                          PropertyText(c_, id, netName),
-                          "",
-                          "",
-                          onRoot->dst_x,
-                          onRoot->dst_y,
-                          geometry->width,
-                          geometry->height,
-                          attributes->map_state == XCB_MAP_STATE_VIEWABLE};
-    if (window.name.empty()) window.name = PropertyText(c_, id, XCB_ATOM_WM_NAME);
-    // WM_CLASS: the instance and the class, each ending with a NUL.
-    const std::string wmClass = PropertyText(c_, id, XCB_ATOM_WM_CLASS);
-    window.instance = wmClass.substr(0, wmClass.find('\0'));
-    if (window.instance.size() < wmClass.size()) {
-      const std::string rest = wmClass.substr(window.instance.size() + 1);
-      window.className = rest.substr(0, rest.find('\0'));
+    std::optional<TopLevelWindow> window = Describe(id, frame);
+    if (!window) continue;  // gone meanwhile
+    found.push_back(std::move(*window));
+  }
+  return found;
+}
+
+// The window as it is now; nothing when it has gone meanwhile.
+std::optional<XUser::TopLevelWindow> XUser::Describe(xcb_window_t id, xcb_window_t frame) {
+  const xcb_atom_t netName = Atom("_NET_WM_NAME");
+  auto attributes = Own(xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, id), nullptr));
+  auto geometry = Own(xcb_get_geometry_reply(c_, xcb_get_geometry(c_, id), nullptr));
+  auto onRoot =
+      Own(xcb_translate_coordinates_reply(c_, xcb_translate_coordinates(c_, id, Root(), 0, 0), nullptr));
+  if (!attributes || !geometry || !onRoot) return std::nullopt;
+  TopLevelWindow window{id,
+                        frame,
+                        PropertyText(c_, id, netName),
+                        "",
+                        "",
+                        onRoot->dst_x,
+                        onRoot->dst_y,
+                        geometry->width,
+                        geometry->height,
+                        attributes->map_state == XCB_MAP_STATE_VIEWABLE};
+  if (window.name.empty()) window.name = PropertyText(c_, id, XCB_ATOM_WM_NAME);
+  // WM_CLASS: the instance and the class, each ending with a NUL.
+  const std::string wmClass = PropertyText(c_, id, XCB_ATOM_WM_CLASS);
+  window.instance = wmClass.substr(0, wmClass.find('\0'));
+  if (window.instance.size() < wmClass.size()) {
+    const std::string rest = wmClass.substr(window.instance.size() + 1);
+    window.className = rest.substr(0, rest.find('\0'));
+  }
+  return window;
+}
+
+std::vector<XUser::TopLevelWindow> XUser::EmbeddedWindowsOfClass(const std::string& instanceOrClass) {
+  std::vector<TopLevelWindow> found;
+  for (const xcb_window_t frame : Children(c_, Root())) {
+    std::deque<xcb_window_t> below;
+    for (const xcb_window_t child : Children(c_, frame)) below.push_back(child);
+    while (!below.empty()) {
+      const xcb_window_t w = below.front();
+      below.pop_front();
+      for (const xcb_window_t child : Children(c_, w)) below.push_back(child);
+      std::optional<TopLevelWindow> window = Describe(w, frame);
+      if (window && (window->instance == instanceOrClass || window->className == instanceOrClass))
+        found.push_back(std::move(*window));
     }
-    found.push_back(std::move(window));
   }
   return found;
 }
@@ -313,6 +338,11 @@ std::vector<XUser::TopLevelWindow> XUser::WindowsNamed(const std::string& name) 
   std::vector<TopLevelWindow> found = TopLevelWindows();
   std::erase_if(found, [&](const TopLevelWindow& w) { return w.name != name; });
   return found;
+}
+
+bool XUser::SelectionOwned(const char* name) {
+  auto owner = Own(xcb_get_selection_owner_reply(c_, xcb_get_selection_owner(c_, Atom(name)), nullptr));
+  return owner && owner->owner != XCB_NONE;
 }
 
 bool XUser::WindowIsAt(xcb_window_t window, int x, int y) {

@@ -5,6 +5,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,11 +89,17 @@ class XUser {
   // Those whose WM_CLASS instance or class is the given one, in stacking order, bottom first.
   std::vector<TopLevelWindow> WindowsOfClass(const std::string& instanceOrClass);
   std::vector<TopLevelWindow> WindowsNamed(const std::string& name);
+  // Windows embedded in another client's window, as a tray holds its icons: below a child of the root,
+  // with this WM_CLASS instance or class. Their position is on the root.
+  std::vector<TopLevelWindow> EmbeddedWindowsOfClass(const std::string& instanceOrClass);
+  // Whether a client holds the selection of this name (a tray's, a window manager's).
+  bool SelectionOwned(const char* name);
   // Whether the server has the window's top-left corner at this root position.
   bool WindowIsAt(xcb_window_t window, int x, int y);
 
  private:
   void ReadEvents();
+  std::optional<TopLevelWindow> Describe(xcb_window_t id, xcb_window_t frame);
   xcb_atom_t Atom(const char* name);
 
   xcb_connection_t* c_ = nullptr;

@@ -70,9 +70,11 @@ bool X11StatusItem::create() {
   if (!menu_) menu_ = std::make_unique<QMenu>();
   tray_ = std::make_unique<QSystemTrayIcon>();
   tray_->setContextMenu(menu_.get());
-  // Qt opens the context menu for the right button itself; the left button opens the same menu.
+  // Qt opens the context menu for the right button itself; the left button opens the same menu. A click
+  // soon after the one that closed the menu arrives as a double click: it opens the menu all the same.
   connect(tray_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-    if (reason == QSystemTrayIcon::Trigger && !menu_->isVisible()) menu_->popup(QCursor::pos());
+    const bool left = reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick;
+    if (left && !menu_->isVisible()) menu_->popup(QCursor::pos());
   });
   connect(menu_.get(), &QMenu::aboutToShow, this, [this] {
     if (highlight_) showIcon(true);
