@@ -2,10 +2,10 @@
 #include "app/mCodeBaseGlv.h"
 #include "bench/BenchEnvironment.h"
 #include "overlays/MagnifyOverlay.h"
-#include "platform/kit/DelayMBS.h"
 #include "platform/desktop/x11/X11Desktop.h"
 #include "platform/framework/FolderItem.h"
 #include "platform/framework/Picture.h"
+#include "platform/kit/DelayMBS.h"
 #include "platform/kit/JPEGExporterMBS.h"
 #include "platform/kit/ScreenshotRectMBS.h"
 

@@ -2,86 +2,27 @@
 // in the tray, against a bare Qt program that shows one tray icon; and how much processor time it takes
 // while nobody touches anything.
 #include "bench/BenchEnvironment.h"
+#include "bench/ProgramProcess.h"
+#include "tests/support/PollUntil.h"
 
 #include <benchmark/benchmark.h>
 
 #include <X11/keysym.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
-
-pid_t Spawn(const std::vector<std::string>& args, const std::string& home) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    // The benchmarks run Qt offscreen; the programs measured show real windows.
-    unsetenv("QT_QPA_PLATFORM");
-    if (!home.empty()) setenv("HOME", home.c_str(), 1);
-    unsetenv("XDG_CONFIG_HOME");
-    std::freopen("/dev/null", "w", stdout);
-    std::freopen("/dev/null", "w", stderr);
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  return pid;
-}
-
-void End(pid_t pid) {
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
-}
-
-bool PollFor(const std::function<bool()>& condition, milliseconds timeout,
-             milliseconds step = milliseconds(1)) {
-  const auto deadline = Clock::now() + timeout;
-  while (!condition()) {
-    if (Clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(step);
-  }
-  return true;
-}
-
-// A tray (trayer) on the benchmarks' display for the whole run, up before the first measurement.
-class Tray {
- public:
-  static bool Ready() {
-    static Tray tray;
-    return tray.ready_;
-  }
-  ~Tray() {
-    if (pid_ > 0) End(pid_);
-  }
-
- private:
-  Tray() {
-    pid_ = Spawn({"trayer", "--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24",
-                  "--SetDockType", "false", "--SetPartialStrut", "false"},
-                 "");
-    ready_ = PollFor([] { return User().SelectionOwned("_NET_SYSTEM_TRAY_S0"); }, milliseconds(10000),
-                     milliseconds(10));
-  }
-  pid_t pid_ = -1;
-  bool ready_ = false;
-};
 
 // A HOME whose settings start the program with no update check and no control panel: only the status
 // item, as a user who has set both off sees it.
@@ -106,22 +47,22 @@ bool IconInTray(const std::string& program) { return !User().EmbeddedWindowsOfCl
 
 // From the start of the process to its icon shown inside the tray, each time a new process.
 void MeasureStartToIcon(benchmark::State& state, const std::string& binary, const std::string& program) {
-  if (!Tray::Ready()) {
+  if (!TrayRunning()) {
     state.SkipWithError("no tray on the display");
     return;
   }
   QuietHome home;
   for (auto _ : state) {
     const auto start = Clock::now();
-    const pid_t pid = Spawn({binary}, home.Path());
-    const bool shown = PollFor([&] { return IconInTray(program); }, milliseconds(20000));
+    const pid_t pid = StartProgram({binary}, home.Path());
+    const bool shown = testing_support::PollUntil([&] { return IconInTray(program); }, milliseconds(20000));
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    End(pid);
+    EndProgram(pid);
     if (!shown) {
       state.SkipWithError("the icon did not appear in the tray");
       break;
     }
-    PollFor([&] { return !IconInTray(program); }, milliseconds(5000));
+    testing_support::PollUntil([&] { return !IconInTray(program); }, milliseconds(5000));
   }
 }
 
@@ -155,29 +96,31 @@ long Ticks(pid_t pid) {
 // The program left alone for 30 s after start-up, with the ring off (0) or on (1): the processor time it
 // takes meanwhile, in clock ticks (counter "ticks"; the goal is 0).
 void BM_IdleTicks(benchmark::State& state) {
-  if (!Tray::Ready()) {
+  if (!TrayRunning()) {
     state.SkipWithError("no tray on the display");
     return;
   }
   QuietHome home;
   for (auto _ : state) {
-    const pid_t pid = Spawn({ORBILUX_BINARY}, home.Path());
-    if (!PollFor([] { return IconInTray("orbilux"); }, milliseconds(20000))) {
-      End(pid);
+    const pid_t pid = StartProgram({ORBILUX_BINARY}, home.Path());
+    if (!testing_support::PollUntil([] { return IconInTray("orbilux"); }, milliseconds(20000))) {
+      EndProgram(pid);
       state.SkipWithError("the icon did not appear in the tray");
       return;
     }
     if (state.range(0) == 1) {
+      // The save combination is the last one start-up grabs.
+      testing_support::PollUntil([] { return User().GrabbedElsewhere({XK_Shift_L, XK_Control_L, XK_s}); });
       User().KeyChord({XK_Shift_L, XK_Control_L, XK_p});
-      const bool ringShown = PollFor(
+      const bool ringShown = testing_support::PollUntil(
           [] {
             for (const auto& window : User().TopLevelWindows())
               if (window.mapped && window.width == 100 && window.height == 100) return true;
             return false;
           },
-          milliseconds(10000), milliseconds(10));
+          milliseconds(10000));
       if (!ringShown) {
-        End(pid);
+        EndProgram(pid);
         state.SkipWithError("the ring did not appear");
         return;
       }
@@ -190,7 +133,7 @@ void BM_IdleTicks(benchmark::State& state) {
     const long after = Ticks(pid);
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     state.counters["ticks"] = static_cast<double>(after - before);
-    End(pid);
+    EndProgram(pid);
   }
 }
 BENCHMARK(BM_IdleTicks)

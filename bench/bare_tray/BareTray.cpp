@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QPixmap picture(22, 22);
   picture.fill(QColor(28, 28, 28));
-  QSystemTrayIcon icon(QIcon(picture));
+  QSystemTrayIcon icon{QIcon(picture)};
   icon.show();
   return QApplication::exec();
 }
