@@ -19,6 +19,8 @@ constexpr Goal kGoals[] = {
     {"BM_RingFollow", "BM_BaselineMoveWindow", 4},
     {"BM_MagnifierGo/800", "BM_BaselineCapture/400", 25},
     {"BM_JpegExport/800", "BM_CjpegProgressive/800", 1.5},
+    {"BM_Download", "BM_CurlDownload", 1.2},
+    {"BM_VersionCheck", "BM_PlainSocketFetch", 1.5},
     // A fast pixel routine stays only while it beats the plain loop it replaces.
     {"BM_PixelsMaskedRuns", "BM_PixelsMaskedPlain", 1},
     {"BM_PixelsLayRowBlocks", "BM_PixelsLayRowPlain", 1},
