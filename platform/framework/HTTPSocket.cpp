@@ -5,6 +5,8 @@
 #include "platform/framework/HTTPMessage.h"
 
 #include <QElapsedTimer>
+#include <QHostAddress>
+#include <QHostInfo>
 #include <QNetworkProxy>
 #include <QTcpSocket>
 #include <QTimer>
@@ -191,17 +193,36 @@ String HTTPSocket::Get(const String& url, int timeoutSeconds) {
     return static_cast<int>(std::clamp<qint64>(kMaxFetchSeconds * 1000LL - clock.elapsed(), 0, silence));
   };
 
+  // The name is looked up here, in this thread: a connection by name would start Qt's lookup threads,
+  // which a fetch that never serves the event loop would leave behind.
+  QList<QHostAddress> candidates;
+  if (QHostAddress literal; literal.setAddress(QString::fromStdString(address.host))) {
+    candidates.push_back(literal);
+  } else {
+    const QHostInfo info = QHostInfo::fromName(QString::fromStdString(address.host));
+    candidates = info.addresses();
+    if (info.error() != QHostInfo::NoError || candidates.isEmpty()) {
+      errorCode_ = kHostNotFound;
+      return "";
+    }
+  }
   QTcpSocket socket;
   MakeDirect(socket);
-  socket.connectToHost(QString::fromStdString(address.host), address.port);
-  if (!socket.waitForConnected(allowance())) {
+  bool connected = false;
+  for (const QHostAddress& candidate : candidates) {
+    socket.connectToHost(candidate, address.port);
+    if (socket.waitForConnected(allowance())) {
+      connected = true;
+      break;
+    }
     errorCode_ = socket.error() == QAbstractSocket::SocketTimeoutError ||
                          socket.state() != QAbstractSocket::UnconnectedState
                      ? kTimedOut
                      : CodeOf(socket.error());
     socket.abort();
-    return "";
   }
+  if (!connected) return "";
+  errorCode_ = 0;
   const String request = HTTPRequest(address);
   socket.write(request.data(), static_cast<qint64>(request.size()));
 
