@@ -132,6 +132,10 @@ class Desktop {
   // screen is transparent black.
   virtual QImage capture(const ScreenRect& rect) = 0;
 
+  // Puts every picture presented so far on the screen and waits until the display has handled it: the
+  // step before a blocking wait, so that other programs repaint what the overlays uncovered during it.
+  virtual void sync() = 0;
+
   // The application's icon, the one every window shows.
   virtual QImage defaultDockIcon() = 0;
   virtual void setDockIcon(const QImage& icon) = 0;

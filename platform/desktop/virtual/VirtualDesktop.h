@@ -70,6 +70,7 @@ class VirtualDesktop : public Desktop {
   void setStatusMenu(const std::vector<StatusMenuEntry>& entries) override { statusMenu_ = entries; }
   void setStatusItemListener(StatusItemListener* listener) override { statusListener_ = listener; }
   QImage capture(const ScreenRect& rect) override;
+  void sync() override {}  // every picture is on the virtual screen as soon as it is presented
   QImage defaultDockIcon() override;
   void setDockIcon(const QImage& icon) override { dockIcon_ = icon; }
 

@@ -117,7 +117,8 @@ ScreenSize X11Desktop::mainScreenSize() {
 }
 
 // Whether to blend is decided when the overlay is made: a compositor that starts later still shows it
-// right (the shape cuts it), one that stops leaves the clear parts clear, the half-covered edges dark.
+// right (the shape cuts it); one that stops leaves the overlay's whole rectangle dark until the overlay
+// is made again.
 std::unique_ptr<OverlaySurface> X11Desktop::createOverlay(const ScreenRect& rect) {
   return std::make_unique<X11Overlay>(connection_, overlays_, rect, connection_->compositorRunning());
 }

@@ -44,9 +44,8 @@ class X11Desktop : public QObject, public Desktop {
   QImage defaultDockIcon() override;
   void setDockIcon(const QImage& icon) override;
 
-  // Waits until the server has handled every request sent so far: what was presented or moved is on the
-  // screen. For measurements and tests that read the screen from another connection.
-  void sync();
+  // Also what measurements and tests that read the screen from another connection wait for.
+  void sync() override;
 
  private:
   void drainEvents();

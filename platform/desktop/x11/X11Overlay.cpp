@@ -223,10 +223,12 @@ bool X11Overlay::updateSpans(int y) {
   return true;
 }
 
-// The bounding shape is the drawn pixels. Even with a compositor the shape is set: the clear parts then
-// take no clicks, and they stay see-through should the compositor go away.
+// The drawn pixels: the bounding shape without a compositor, the input shape with one (see the class).
+// A composited overlay that ignores clicks keeps its empty input shape.
 void X11Overlay::sendShape() {
+  if (composited_ && ignoreClicks_) return;
   xcb_connection_t* c = connection_->get();
+  const xcb_shape_kind_t kind = composited_ ? XCB_SHAPE_SK_INPUT : XCB_SHAPE_SK_BOUNDING;
   const std::vector<ShapeRect> rects = BandedRects(spans_);
   std::vector<xcb_rectangle_t> xrects;
   xrects.reserve(rects.size());
@@ -240,7 +242,7 @@ void X11Overlay::sendShape() {
   size_t done = 0;
   do {
     const size_t part = std::min(maxRects, xrects.size() - done);
-    xcb_shape_rectangles(c, done == 0 ? XCB_SHAPE_SO_SET : XCB_SHAPE_SO_UNION, XCB_SHAPE_SK_BOUNDING,
+    xcb_shape_rectangles(c, done == 0 ? XCB_SHAPE_SO_SET : XCB_SHAPE_SO_UNION, kind,
                          XCB_CLIP_ORDERING_YX_BANDED, window_, 0, 0, static_cast<uint32_t>(part),
                          xrects.data() + done);
     done += part;
@@ -256,6 +258,8 @@ void X11Overlay::setIgnoreClicks(bool ignore) {
   if (ignore)
     xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, window_, 0, 0,
                          0, nullptr);
+  else if (composited_)
+    sendShape();
   else
     xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, window_, 0, 0, XCB_NONE);
   connection_->flush();

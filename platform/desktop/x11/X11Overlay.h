@@ -30,10 +30,13 @@ class X11OverlayStore;
 // on every pointer movement, and only the last picture matters. The server shows each request's result
 // at once and in order, so a capture on the same connection sees every picture presented before it.
 //
-// The window's bounding shape is cut to the drawn pixels (see kDrawnAlpha). With a compositing manager
-// the window has a 32-bit ARGB visual and the compositor blends the drawn pixels with what lies beneath;
-// without one it has the root's visual and the drawn pixels show opaque. Clicks go where the pixels are:
-// the input shape follows the bounding shape, so a click on a clear pixel reaches the window beneath.
+// Without a compositing manager the window has the root's visual, the drawn pixels show opaque, and the
+// bounding shape is cut to the drawn pixels (see kDrawnAlpha) so that the clear ones show what lies
+// beneath. With one, the window has a 32-bit ARGB visual, the compositor blends its pixels with what lies
+// beneath, and the bounding shape stays the whole window: a compositor (xcompmgr) that sees the bounding
+// shape change misses, often for good, the pixels sent with the change, before it or after it, and the
+// screen keeps showing what the shape uncovered. Either way clicks go where the pixels are: the input
+// shape is the drawn pixels, so a click on a clear pixel reaches the window beneath.
 class X11Overlay : public OverlaySurface {
  public:
   X11Overlay(std::shared_ptr<X11Connection> connection, std::shared_ptr<X11OverlayRouter> router,
@@ -63,7 +66,7 @@ class X11Overlay : public OverlaySurface {
   void resize(int width, int height);
   void convertRow(const uint32_t* source, int width, uint32_t* target) const;
   bool updateSpans(int y);  // answers whether the row's part of the shape changed
-  void sendShape();
+  void sendShape();         // the drawn pixels as the bounding or the input shape
 
   std::shared_ptr<X11Connection> connection_;
   std::weak_ptr<X11OverlayRouter> router_;
