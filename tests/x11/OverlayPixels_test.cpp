@@ -135,6 +135,17 @@ TEST(OpaqueRow, BlocksGiveTheSameAsSinglePixels) {
   EXPECT_EQ(copied, row);
 }
 
+TEST(OpaqueRow, TheDrawnOnlyVariantLeavesClearPixelsAsTheyWere) {
+  std::vector<uint32_t> row(70, 0xff336699);
+  for (int x = 16; x < 32; ++x) row[x] = 0;  // a whole block clear
+  row[5] = 0;
+  row[40] = 0x80400000;
+  row[69] = 0;
+  std::vector<uint32_t> full(row.size(), 7), drawn(row.size(), 7);
+  OpaqueRow(row.data(), full.data(), static_cast<int>(row.size()));
+  OpaqueDrawnRow(row.data(), drawn.data(), static_cast<int>(row.size()));
+  for (size_t x = 0; x < row.size(); ++x) EXPECT_EQ(drawn[x], row[x] == 0 ? 7u : full[x]) << x;
+}
 TEST(OpaqueRow, PremultipliedColoursComeBackExactly) {
   // Every colour premultiplied by QImage at alpha 200 and back must land on itself.
   for (int value = 0; value < 256; value += 5) {

@@ -198,8 +198,20 @@ bool DrawnChanged(const uint32_t* before, const uint32_t* after, int count) {
   return false;
 }
 
-void OpaqueRow(const uint32_t* source, uint32_t* target, int width, int alphaThreshold) {
+namespace {
+
+template <bool kWriteClear>
+void Opaque(const uint32_t* source, uint32_t* target, int width, int alphaThreshold) {
   const uint32_t threshold = static_cast<uint32_t>(std::clamp(alphaThreshold, 1, 255));
+  auto one = [&](int i) {
+    const uint32_t alpha = source[i] >> 24;
+    if (alpha == 255)
+      target[i] = source[i];
+    else if (alpha >= threshold)
+      target[i] = Unpremultiplied(source[i]);
+    else if (kWriteClear)
+      target[i] = 0;
+  };
   int x = 0;
   for (; x + kBlock <= width; x += kBlock) {
     if (AllOpaque(source + x)) {
@@ -208,19 +220,23 @@ void OpaqueRow(const uint32_t* source, uint32_t* target, int width, int alphaThr
     }
     if (threshold == 1 ? AllClear(source + x) : MaxAlpha(source + x) < threshold) {
       static constexpr uint32_t kZeros[kBlock] = {};
-      StreamBlock(kZeros, target + x);
+      if (kWriteClear) StreamBlock(kZeros, target + x);
       continue;
     }
-    for (int i = x; i < x + kBlock; ++i) {
-      const uint32_t alpha = source[i] >> 24;
-      target[i] = alpha == 255 ? source[i] : alpha < threshold ? 0 : Unpremultiplied(source[i]);
-    }
+    for (int i = x; i < x + kBlock; ++i) one(i);
   }
-  for (; x < width; ++x) {
-    const uint32_t alpha = source[x] >> 24;
-    target[x] = alpha == 255 ? source[x] : alpha < threshold ? 0 : Unpremultiplied(source[x]);
-  }
+  for (; x < width; ++x) one(x);
   StreamDone();
+}
+
+}  // namespace
+
+void OpaqueRow(const uint32_t* source, uint32_t* target, int width, int alphaThreshold) {
+  Opaque<true>(source, target, width, alphaThreshold);
+}
+
+void OpaqueDrawnRow(const uint32_t* source, uint32_t* target, int width, int alphaThreshold) {
+  Opaque<false>(source, target, width, alphaThreshold);
 }
 
 void CopyRow(const uint32_t* source, uint32_t* target, int width) {

@@ -54,6 +54,9 @@ bool DrawnChanged(const uint32_t* before, const uint32_t* after, int count);
 // alphaThreshold gets its colour back un-premultiplied and opaque; the others (outside the window's
 // shape) become 0.
 void OpaqueRow(const uint32_t* source, uint32_t* target, int width, int alphaThreshold = kDrawnAlpha);
+// The same for the drawn pixels only: the others keep what target held. A shaped window never shows
+// them, and a picture that mostly clears (the magnifier's rim alone) then writes next to nothing.
+void OpaqueDrawnRow(const uint32_t* source, uint32_t* target, int width, int alphaThreshold = kDrawnAlpha);
 
 // A plain copy of a row, made for memory that another process (the X server) reads next.
 void CopyRow(const uint32_t* source, uint32_t* target, int width);

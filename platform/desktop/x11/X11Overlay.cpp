@@ -121,6 +121,7 @@ void X11Overlay::resize(int width, int height) {
   width_ = width;
   height_ = height;
   spans_.assign(static_cast<size_t>(height), {});
+  drawnPixels_ = 0;
   if (shapeAvailable_) {
     for (int y = 0; y < height; ++y) updateSpans(y);
     sendShape();
@@ -185,6 +186,7 @@ void X11Overlay::put(const QImage& picture) {
   const ShapeRect changed = ChangedRect(shown_, fitted);
   if (changed.empty()) return;
   store_->beginWrite();
+  const int64_t drawnBefore = drawnPixels_;
   // One pass per row while it is in the cache: keep it, convert it for the server, find its shape.
   bool shapeChanged = false;
   const size_t bytes = static_cast<size_t>(changed.width) * 4;
@@ -200,26 +202,36 @@ void X11Overlay::put(const QImage& picture) {
     convertRow(kept, changed.width, store_->row(y) + changed.x);
     if (outlineMayChange) shapeChanged |= updateSpans(y);
   }
-  // Pixels before shape: a part that the new shape uncovers is painted from the updated background.
   store_->send(changed);
+  // A shape that shrinks goes first, so that the copy is cut to what stays drawn (the rim alone after the
+  // magnifier's picture: a few rows instead of the whole window). One that grows goes last: the part it
+  // uncovers the server paints from the background, which already holds the new pixels.
+  const bool shapeFirst = shapeChanged && drawnPixels_ < drawnBefore;
+  if (shapeFirst) sendShape();
   store_->copyTo(window_, changed);
   store_->endReads();
-  if (shapeChanged) sendShape();
+  if (shapeChanged && !shapeFirst) sendShape();
   connection_->flush();
 }
 
-// An ARGB visual takes premultiplied pixels as they are; without one the drawn pixels show opaque.
+// An ARGB visual takes premultiplied pixels as they are; without one the drawn pixels show opaque, and
+// the clear ones, which the bounding shape hides, need not be written at all.
 void X11Overlay::convertRow(const uint32_t* source, int width, uint32_t* target) const {
   if (composited_)
     CopyRow(source, target, width);
+  else if (shapeAvailable_)
+    OpaqueDrawnRow(source, target, width);
   else
     OpaqueRow(source, target, width);
 }
 
 bool X11Overlay::updateSpans(int y) {
   DrawnSpans(reinterpret_cast<const uint32_t*>(shown_.constScanLine(y)), width_, scratchSpans_);
-  if (scratchSpans_ == spans_[static_cast<size_t>(y)]) return false;
-  std::swap(scratchSpans_, spans_[static_cast<size_t>(y)]);
+  RowSpans& row = spans_[static_cast<size_t>(y)];
+  if (scratchSpans_ == row) return false;
+  for (const PixelSpan& span : row) drawnPixels_ -= span.end - span.begin;
+  for (const PixelSpan& span : scratchSpans_) drawnPixels_ += span.end - span.begin;
+  std::swap(scratchSpans_, row);
   return true;
 }
 

@@ -82,7 +82,8 @@ class X11Overlay : public OverlaySurface {
   QImage pending_;  // presented, not yet put up
   bool hasPending_ = false;
   QImage shown_;                 // the last picture put up, as the caller gave it (premultiplied)
-  std::vector<RowSpans> spans_;  // the drawn pixels of each row of shown_: the bounding shape
+  std::vector<RowSpans> spans_;  // the drawn pixels of each row of shown_: the shape
+  int64_t drawnPixels_ = 0;      // how many there are
   RowSpans scratchSpans_;
   OverlayInputHandler* handler_ = nullptr;
   bool open_ = true;
