@@ -1,5 +1,6 @@
 #include "platform/desktop/x11/X11Overlay.h"
 #include "platform/desktop/x11/OverlayPixels.h"
+#include "tests/support/CompositingManager.h"
 #include "tests/x11/X11DesktopFixture.h"
 
 #include <QPainter>
@@ -7,13 +8,9 @@
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <vector>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace x11_testing {
 namespace {
@@ -235,20 +232,8 @@ TEST_F(X11OverlayTest, WithACompositorTranslucentPixelsBlend) {
   QImage white(16, 16, QImage::Format_RGB32);
   white.fill(Qt::white);
   user.SetRootPicture(white);
-  const pid_t compositor = fork();
-  if (compositor == 0) {
-    execlp("xcompmgr", "xcompmgr", nullptr);
-    _exit(127);
-  }
-  auto* c = user.Connection();
-  std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 13, "_NET_WM_CM_S0"), nullptr), &std::free);
-  const bool running = PollUntil([&] {
-    std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr), &std::free);
-    return owner && owner->owner != XCB_NONE;
-  });
-  ASSERT_TRUE(running) << "xcompmgr did not start";
+  testing_support::CompositingManager compositor(user);
+  ASSERT_TRUE(compositor.Running()) << "xcompmgr did not start";
 
   auto overlay = desk->createOverlay({100, 100, 50, 50});
   ASSERT_TRUE(dynamic_cast<desktop::X11Overlay&>(*overlay).composited());
@@ -267,9 +252,51 @@ TEST_F(X11OverlayTest, WithACompositorTranslucentPixelsBlend) {
   });
   EXPECT_TRUE(blended) << std::hex << user.Screenshot(110, 120, 1, 1).pixel(0, 0);
   EXPECT_EQ(user.Screenshot(140, 120, 1, 1).pixel(0, 0), beneath);
+}
 
-  kill(compositor, SIGTERM);
-  waitpid(compositor, nullptr, 0);
+// The magnifier's road: each new overlay shows the rim alone, then the whole disc. The compositor must
+// show every pixel of the disc, the ones the rim did not cover included, without anything else changing
+// on the screen.
+TEST_F(X11OverlayTest, WithACompositorAPictureThatGrowsIsShownWhole) {
+  QImage white(16, 16, QImage::Format_RGB32);
+  white.fill(Qt::white);
+  user.SetRootPicture(white);
+  testing_support::CompositingManager compositor(user);
+  ASSERT_TRUE(compositor.Running()) << "xcompmgr did not start";
+  constexpr int kSize = 200;
+  QImage rim(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
+  rim.fill(Qt::transparent);
+  {
+    QPainter painter(&rim);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 10));
+    painter.drawEllipse(QRectF(5, 5, kSize - 10, kSize - 10));
+  }
+  QImage disc = rim;
+  {
+    QPainter painter(&disc);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 160, 0));
+    painter.drawEllipse(QRectF(10, 10, kSize - 20, kSize - 20));
+  }
+  // The race with the compositor is lost only now and then: a few windows in a row.
+  for (int round = 0; round < 4; ++round) {
+    auto overlay = desk->createOverlay({100, 100, kSize, kSize});
+    overlay->show();
+    overlay->present(rim);
+    ASSERT_TRUE(PollUntil([&] { return user.PixelAt(100 + kSize / 2, 100 + 4) == 0xff000000u; })) << round;
+    overlay->present(disc);
+    EXPECT_TRUE(PollUntil(
+        [&] {
+          return user.PixelAt(100 + kSize / 2, 100 + kSize / 2) == 0xff00a000u &&
+                 user.PixelAt(100 + 40, 100 + kSize / 2) == 0xff00a000u;
+        },
+        std::chrono::seconds(3)))
+        << "round " << round << std::hex << ": " << user.PixelAt(100 + kSize / 2, 100 + kSize / 2);
+    overlay->close();
+    ASSERT_TRUE(PollUntil([&] { return user.PixelAt(100 + kSize / 2, 100 + 4) == 0xffffffffu; }));
+  }
 }
 
 }  // namespace

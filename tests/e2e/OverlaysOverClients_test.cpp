@@ -1,0 +1,257 @@
+// The overlays of the real program on a desktop as users have it: a compositing manager (xcompmgr), and
+// application windows beneath the magnifier that repaint themselves a little after being uncovered.
+// Everything is read back from root screenshots and the saved JPEG.
+#include "tests/e2e/RunningProgram.h"
+#include "tests/support/CompositingManager.h"
+#include "tests/support/CoordinatePattern.h"
+#include "tests/support/PollUntil.h"
+#include "tests/support/TempHome.h"
+
+#include <X11/keysym.h>
+#include <xcb/xcb.h>
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+
+#include <poll.h>
+
+using e2e::RunningProgram;
+using testing_support::PatternAt;
+using testing_support::PatternPicture;
+using testing_support::PollUntil;
+
+namespace {
+
+constexpr QRgb kBlack = 0xFF000000;
+
+// An application window as toolkits make them: whatever of it gets uncovered the server clears to its
+// black background at once, and the client paints its colour back only some milliseconds later, once it
+// has handled the Expose. A client of its own, on a thread of its own, as another program would be.
+class SlowRepaintingWindow {
+ public:
+  SlowRepaintingWindow(int x, int y, int width, int height, uint32_t rgb, std::chrono::milliseconds delay)
+      : width_(width), height_(height), rgb_(rgb), delay_(delay) {
+    c_ = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c_)) throw std::runtime_error("no X display for the application window");
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+    window_ = xcb_generate_id(c_);
+    const uint32_t values[] = {0x000000, 1, XCB_EVENT_MASK_EXPOSURE};
+    xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, screen->root, static_cast<int16_t>(x),
+                      static_cast<int16_t>(y), static_cast<uint16_t>(width), static_cast<uint16_t>(height), 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                      XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+    gc_ = xcb_generate_id(c_);
+    xcb_create_gc(c_, gc_, window_, XCB_GC_FOREGROUND, &rgb_);
+    xcb_map_window(c_, window_);
+    xcb_flush(c_);
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~SlowRepaintingWindow() {
+    stop_ = true;
+    thread_.join();
+    xcb_disconnect(c_);
+  }
+  SlowRepaintingWindow(const SlowRepaintingWindow&) = delete;
+  SlowRepaintingWindow& operator=(const SlowRepaintingWindow&) = delete;
+
+ private:
+  void Run() {
+    pollfd socket{xcb_get_file_descriptor(c_), POLLIN, 0};
+    while (!stop_) {
+      poll(&socket, 1, 10);
+      bool exposed = false;
+      while (xcb_generic_event_t* event = xcb_poll_for_event(c_)) {
+        exposed |= (event->response_type & 0x7f) == XCB_EXPOSE;
+        std::free(event);
+      }
+      if (!exposed) continue;
+      std::this_thread::sleep_for(delay_);  // the toolkit's own time to get round to painting
+      while (xcb_generic_event_t* event = xcb_poll_for_event(c_)) std::free(event);
+      const xcb_rectangle_t all{0, 0, static_cast<uint16_t>(width_), static_cast<uint16_t>(height_)};
+      xcb_poly_fill_rectangle(c_, window_, gc_, 1, &all);
+      xcb_flush(c_);
+    }
+  }
+
+  int width_, height_;
+  uint32_t rgb_;
+  std::chrono::milliseconds delay_;
+  xcb_connection_t* c_ = nullptr;
+  xcb_window_t window_ = XCB_NONE;
+  xcb_gcontext_t gc_ = XCB_NONE;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// The program's first start on a 1280 x 800 screen: magnifier size 300, its window's top-left corner at
+// (240, 0), the disc's centre at (390, 150), showing the 150-pixel square from (315, 75) enlarged.
+constexpr int kMagnifierLeft = 240, kMagnifierTop = 0, kZoom = 300;
+
+class OverlaysOverClients : public ::testing::Test {
+ protected:
+  void StartProgram() {
+    program.X().SetRootPicture(PatternPicture(program.X().Width(), program.X().Height()));
+    program.Start();
+    ASSERT_TRUE(PollUntil([&] {
+      return program.X().GrabbedElsewhere({XK_Shift_L, XK_Control_L, XK_s});
+    })) << program.Output();
+  }
+  void StartCompositor() {
+    compositor = std::make_unique<testing_support::CompositingManager>(program.X());
+    ASSERT_TRUE(compositor->Running()) << "xcompmgr did not start";
+  }
+  void ShiftCtrl(uint32_t key) { program.X().KeyChord({XK_Shift_L, XK_Control_L, key}); }
+
+  // The ring for the pointer at (px, py): black on its circle, what lies beneath at the pointer.
+  bool RingAroundPointer(int px, int py) {
+    const double cx = px + 0.5, cy = py + 3.5;
+    auto& x = program.X();
+    for (double angle : {0.0, M_PI / 2, M_PI, 3 * M_PI / 2}) {
+      const int sx = static_cast<int>(std::lround(cx + 17.5 * std::cos(angle)));
+      const int sy = static_cast<int>(std::lround(cy + 17.5 * std::sin(angle)));
+      if (x.PixelAt(sx, sy) != kBlack) return false;
+    }
+    return x.PixelAt(px, py) == PatternAt(px, py);
+  }
+
+  // One screenshot that shows the whole magnifier with its window at (left, top): the black rim, the
+  // root around the disc, and inside it what `beneath` gives for screen positions, enlarged two times
+  // about the disc's centre. Answers the first window position that differs, or (-1, -1).
+  template <class Beneath>
+  QPoint MagnifierMismatch(int left, int top, Beneath beneath) {
+    const QImage shot = program.X().Screenshot(left, top, kZoom, kZoom);
+    const int from = kZoom / 4;
+    for (int wy = 30; wy < kZoom - 30; wy += 7)
+      for (int wx = 30; wx < kZoom - 30; wx += 7) {
+        const double r = std::hypot(wx + 0.5 - kZoom / 2.0, wy + 0.5 - kZoom / 2.0);
+        if (r > kZoom / 2.0 - 14) continue;
+        if (shot.pixel(wx, wy) != beneath(left + from + wx / 2, top + from + wy / 2)) return {wx, wy};
+      }
+    if (shot.pixel(kZoom / 2, 3) != kBlack) return {kZoom / 2, 3};
+    if (shot.pixel(2, 2) != PatternAt(left + 2, top + 2)) return {2, 2};
+    return {-1, -1};
+  }
+  bool MagnifierShows(int left, int top) { return MagnifierMismatch(left, top, PatternAt) == QPoint(-1, -1); }
+
+  // The file that the save hotkey writes, once it is there (it arrives whole, under its final name).
+  QImage SavedPicture() {
+    const auto desktop = program.Home().Desktop();
+    QImage image;
+    PollUntil([&] {
+      if (!std::filesystem::is_directory(desktop)) return false;
+      for (const auto& entry : std::filesystem::directory_iterator(desktop))
+        if (entry.path().extension() == ".jpg" && image.load(QString::fromStdString(entry.path().string())))
+          return true;
+      return false;
+    });
+    return image;
+  }
+
+  RunningProgram program{1280, 800};
+  std::unique_ptr<testing_support::CompositingManager> compositor;
+};
+
+TEST_F(OverlaysOverClients, UnderACompositorTheRingFollowsThePointer) {
+  StartCompositor();
+  StartProgram();
+  auto& x = program.X();
+  x.MoveTo(500, 400);
+  ShiftCtrl(XK_p);
+  x.MoveTo(520, 420);
+  ASSERT_TRUE(PollUntil([&] { return RingAroundPointer(520, 420); })) << program.Output();
+  x.MoveTo(700, 500);
+  ASSERT_TRUE(PollUntil([&] { return RingAroundPointer(700, 500); }));
+  EXPECT_TRUE(PollUntil([&] { return x.PixelAt(520 + 18, 424) == PatternAt(520 + 18, 424); }))
+      << "the ring left its old place";
+  ShiftCtrl(XK_p);
+  EXPECT_TRUE(PollUntil([&] { return x.PixelAt(700 + 18, 504) == PatternAt(700 + 18, 504); }))
+      << "the ring is gone";
+}
+
+// Each switch-on makes a new window whose picture grows from the rim alone to the whole disc: the screen
+// must show the enlargement every time, and again where a drag leaves it.
+TEST_F(OverlaysOverClients, UnderACompositorTheMagnifierShowsTheEnlargedScreen) {
+  StartCompositor();
+  StartProgram();
+  auto& x = program.X();
+  x.MoveTo(100, 700);
+  for (int round = 0; round < 3; ++round) {
+    ShiftCtrl(XK_Return);
+    ASSERT_TRUE(
+        PollUntil([&] { return MagnifierShows(kMagnifierLeft, kMagnifierTop); }, std::chrono::seconds(5)))
+        << "round " << round << ", first mismatch at window ("
+        << MagnifierMismatch(kMagnifierLeft, kMagnifierTop, PatternAt).x() << ", "
+        << MagnifierMismatch(kMagnifierLeft, kMagnifierTop, PatternAt).y() << ")\n"
+        << program.Output();
+    ShiftCtrl(XK_Return);
+    ASSERT_TRUE(PollUntil([&] { return x.PixelAt(300, 150) == PatternAt(300, 150); })) << "magnifier off";
+  }
+
+  ShiftCtrl(XK_Return);
+  ASSERT_TRUE(PollUntil([&] { return MagnifierShows(kMagnifierLeft, kMagnifierTop); }));
+  x.MoveTo(390, 150);
+  x.Button(1, true);
+  for (int step = 1; step <= 10; ++step) x.MoveTo(390 + 5 * step, 150 + 3 * step);
+  x.Button(1, false);
+  EXPECT_TRUE(PollUntil([&] { return MagnifierShows(kMagnifierLeft + 50, kMagnifierTop + 30); }))
+      << "first mismatch at window ("
+      << MagnifierMismatch(kMagnifierLeft + 50, kMagnifierTop + 30, PatternAt).x() << ", "
+      << MagnifierMismatch(kMagnifierLeft + 50, kMagnifierTop + 30, PatternAt).y() << ")";
+}
+
+// A click on the magnifier takes its picture away and captures what is beneath a tenth of a second later:
+// an application window that it uncovered has repainted by then, on the screen and in the saved file.
+class MagnifierOverAnApplication : public OverlaysOverClients, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MagnifierOverAnApplication, AClickCapturesTheWindowAsItRepainted) {
+  if (GetParam()) StartCompositor();
+  StartProgram();
+  auto& x = program.X();
+  constexpr QRgb kGreen = 0xFF20C040;
+  // It covers the whole captured square, (315, 75) to (465, 225).
+  SlowRepaintingWindow application(300, 60, 180, 180, kGreen & 0xFFFFFF, std::chrono::milliseconds(25));
+  ASSERT_TRUE(PollUntil([&] { return x.PixelAt(390, 150) == kGreen; }));
+  const auto beneath = [&](int sx, int sy) {
+    return sx >= 300 && sx < 480 && sy >= 60 && sy < 240 ? kGreen : PatternAt(sx, sy);
+  };
+  const auto shown = [&] {
+    return MagnifierMismatch(kMagnifierLeft, kMagnifierTop, beneath) == QPoint(-1, -1);
+  };
+
+  x.MoveTo(100, 700);
+  ShiftCtrl(XK_Return);
+  ASSERT_TRUE(PollUntil(shown)) << program.Output();
+  x.MoveTo(390, 150);
+  x.Click();
+  // The save is handled after the click's capture: the file holds what the click captured.
+  ShiftCtrl(XK_s);
+  const QImage saved = SavedPicture();
+  ASSERT_EQ(saved.size(), QSize(kZoom, kZoom)) << program.Output();
+  for (auto [wx, wy] : {std::pair{150, 150}, {80, 80}, {220, 80}, {80, 220}, {220, 220}}) {
+    const QColor got(saved.pixel(wx, wy));
+    EXPECT_NEAR(got.red(), qRed(kGreen), 12) << wx << "," << wy;
+    EXPECT_NEAR(got.green(), qGreen(kGreen), 12) << wx << "," << wy;
+    EXPECT_NEAR(got.blue(), qBlue(kGreen), 12) << wx << "," << wy;
+  }
+  EXPECT_TRUE(PollUntil(shown)) << "first mismatch at window ("
+                                << MagnifierMismatch(kMagnifierLeft, kMagnifierTop, beneath).x() << ", "
+                                << MagnifierMismatch(kMagnifierLeft, kMagnifierTop, beneath).y() << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutACompositor, MagnifierOverAnApplication, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                           return param.param ? "Composited" : "Plain";
+                         });
+
+}  // namespace

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "tests/support/XUser.h"
+
+#include <sys/types.h>
+
+namespace testing_support {
+
+// xcompmgr on the display the user's client is connected to: started by the constructor, which returns
+// once it owns the compositing manager selection (or gave up waiting), and ended by the destructor.
+class CompositingManager {
+ public:
+  explicit CompositingManager(XUser& user);
+  ~CompositingManager();
+  CompositingManager(const CompositingManager&) = delete;
+  CompositingManager& operator=(const CompositingManager&) = delete;
+
+  // Whether it took over the screen: overlays made from now on are blended by it.
+  bool Running() const { return running_; }
+
+ private:
+  pid_t pid_ = -1;
+  bool running_ = false;
+};
+
+}  // namespace testing_support
