@@ -5,6 +5,9 @@
 namespace desktop {
 class X11Desktop;
 }
+namespace framework {
+class Runtime;
+}
 
 namespace bench {
 
@@ -13,6 +16,7 @@ namespace bench {
 // measured), and the X client that plays the user.
 desktop::X11Desktop& Desk();
 testing_support::XUser& User();
+framework::Runtime& Runtime();
 
 // Where the pointer is at a step of its path: moving as a mouse reporting a thousand times a second
 // does, a pixel at a time, diagonally across a 300 x 200 area again and again. The baseline window and

@@ -25,11 +25,13 @@ class BenchOrbilux : public Orbilux {
 
 desktop::X11Desktop* gDesk = nullptr;
 testing_support::XUser* gUser = nullptr;
+framework::Runtime* gRuntime = nullptr;
 
 }  // namespace
 
 desktop::X11Desktop& Desk() { return *gDesk; }
 testing_support::XUser& User() { return *gUser; }
+framework::Runtime& Runtime() { return *gRuntime; }
 
 }  // namespace bench
 
@@ -50,6 +52,7 @@ int main(int argc, char** argv) {
   user.SetRootPicture(bench::DesktopPattern(user.Width(), user.Height()));
 
   framework::Runtime runtime(desk);
+  bench::gRuntime = &runtime;
   runtime.Start(framework::New<bench::BenchOrbilux>());
 
   bench::RatioReporter reporter;

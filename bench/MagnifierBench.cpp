@@ -3,6 +3,7 @@
 #include "bench/BenchEnvironment.h"
 #include "overlays/MagnifyOverlay.h"
 #include "platform/desktop/x11/X11Desktop.h"
+#include "platform/framework/Application.h"
 #include "platform/framework/FolderItem.h"
 #include "platform/framework/Picture.h"
 #include "platform/kit/DelayMBS.h"
@@ -59,12 +60,12 @@ class MagnifierOn {
 // out: it is no work of the program's.
 void BM_MagnifierGo(benchmark::State& state) {
   MagnifierOn magnifier(static_cast<int>(state.range(0)));
-  const kit::WaitFunction realWait = kit::ReplaceWait([](double) {});
+  Runtime().SetWait([](double) {});
   for (auto _ : state) {
     (*magnifier).Go(kLeft, kTop);
     Desk().sync();
   }
-  kit::ReplaceWait(realWait);
+  Runtime().SetWait(nullptr);
 }
 BENCHMARK(BM_MagnifierGo)->Arg(200)->Arg(400)->Arg(800)->UseRealTime()->Unit(benchmark::kMicrosecond);
 

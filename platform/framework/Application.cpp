@@ -1,15 +1,41 @@
 #include "platform/framework/Application.h"
 
 #include "platform/desktop/Desktop.h"
+#include "platform/framework/DialogPresenter.h"
 #include "platform/framework/DockItem.h"
+#include "platform/kit/pixels/KeptFills.h"
 
 #include <QApplication>
 
+#include <chrono>
 #include <iostream>
+#include <map>
+#include <thread>
 
 namespace framework {
 namespace {
 
+class PointerFanOutListener : public desktop::PointerListener {
+ public:
+  ListenerFanOut<desktop::PointerListener> listeners;
+  void pointerMoved(double x, double y, bool buttonHeld) override {
+    listeners.ForEach([&](desktop::PointerListener& l) { l.pointerMoved(x, y, buttonHeld); });
+  }
+  void buttonReleased(double x, double y, int button) override {
+    listeners.ForEach([&](desktop::PointerListener& l) { l.buttonReleased(x, y, button); });
+  }
+};
+
+class HotkeyFanOutListener : public desktop::HotkeyListener {
+ public:
+  ListenerFanOut<desktop::HotkeyListener> listeners;
+  void hotkeyPressed(int id) override {
+    listeners.ForEach([&](desktop::HotkeyListener& l) { l.hotkeyPressed(id); });
+  }
+};
+
+// The process's one state. Its parts keep their addresses for the life of the process (the desktop holds
+// the fan-outs); a runtime puts their contents back to the defaults when it starts and when it ends.
 struct RuntimeState {
   desktop::Desktop* desktop = nullptr;
   Ref<Application> app;
@@ -17,11 +43,39 @@ struct RuntimeState {
   int eventDepth = 0;
   bool quitRequested = false;
   int exitCode = 0;
+  PointerFanOutListener pointer;
+  HotkeyFanOutListener hotkeys;
+  std::map<int32_t, int32_t> hotkeySignatures;
+  Runtime::Wait wait;
+  Runtime::Clock clock;
+  kit::pixels::KeptFills keptFills;
+  DialogPresenter* presenter = nullptr;  // not reset: see SetDialogPresenter
+
+  void reset() {
+    desktop = nullptr;
+    app = nullptr;
+    startupRunning = false;
+    eventDepth = 0;
+    quitRequested = false;
+    exitCode = 0;
+    pointer.listeners.Clear();
+    hotkeys.listeners.Clear();
+    hotkeySignatures.clear();
+    wait = nullptr;
+    clock = nullptr;
+    keptFills.Clear();
+  }
 };
 
 RuntimeState& State() {
   static RuntimeState state;
   return state;
+}
+
+void Sleep(double seconds) {
+  // sleep_until against a steady clock: a signal that cuts a sleep short does not shorten the wait.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < end) std::this_thread::sleep_until(end);
 }
 
 // Thrown by Quit inside an event to end it; caught only by RaiseEvent. Not a std::exception, so that no
@@ -93,12 +147,49 @@ desktop::Desktop& CurrentDesktop() {
   return *State().desktop;
 }
 
+ListenerFanOut<desktop::PointerListener>& PointerListeners() { return State().pointer.listeners; }
+desktop::PointerListener& PointerFanOut() { return State().pointer; }
+ListenerFanOut<desktop::HotkeyListener>& HotkeyListeners() { return State().hotkeys.listeners; }
+desktop::HotkeyListener& HotkeyFanOut() { return State().hotkeys; }
+
+void RememberHotkeySignature(int32_t id, int32_t signature) { State().hotkeySignatures[id] = signature; }
+
+int32_t HotkeySignature(int32_t id) {
+  const auto known = State().hotkeySignatures.find(id);
+  return known == State().hotkeySignatures.end() ? 0 : known->second;
+}
+
+void RuntimeWait(double seconds) {
+  if (State().wait) {
+    State().wait(seconds);
+  } else {
+    Sleep(seconds);
+  }
+}
+
+std::chrono::system_clock::time_point RuntimeNow() {
+  return State().clock ? State().clock() : std::chrono::system_clock::now();
+}
+
+kit::pixels::KeptFills& RuntimeKeptFills() { return State().keptFills; }
+
+DialogPresenter* SetDialogPresenter(DialogPresenter* presenter) {
+  DialogPresenter* const previous = State().presenter;
+  State().presenter = presenter;
+  return previous;
+}
+
+DialogPresenter& CurrentDialogPresenter() { return State().presenter ? *State().presenter : QtDialogs(); }
+
 Runtime::Runtime(desktop::Desktop& desktop) {
-  State() = RuntimeState{};
+  State().reset();
   State().desktop = &desktop;
 }
 
-Runtime::~Runtime() { State() = RuntimeState{}; }
+Runtime::~Runtime() { State().reset(); }
+
+void Runtime::SetWait(Wait wait) { State().wait = std::move(wait); }
+void Runtime::SetClock(Clock clock) { State().clock = std::move(clock); }
 
 bool Runtime::Start(Ref<Application> app) {
   State().app = app;

@@ -1,20 +1,13 @@
 #include "platform/framework/Date.h"
 
+#include "platform/framework/Application.h"
+
 #include <ctime>
-#include <utility>
 
 namespace framework {
-namespace {
-
-Date::Clock& InstalledClock() {
-  static Date::Clock clock;
-  return clock;
-}
-
-}  // namespace
 
 Date::Date() {
-  const auto now = InstalledClock() ? InstalledClock()() : std::chrono::system_clock::now();
+  const auto now = RuntimeNow();
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   std::tm local{};
   // localtime_r rather than localtime: the result must not live in a buffer shared with other callers.
@@ -27,7 +20,5 @@ Date::Date() {
   // A leap second reads as the last ordinary second of its minute.
   second_ = local.tm_sec > 59 ? 59 : local.tm_sec;
 }
-
-void Date::SetClock(Clock clock) { InstalledClock() = std::move(clock); }
 
 }  // namespace framework

@@ -1,12 +1,9 @@
 #pragma once
 
-#include <chrono>
-#include <functional>
-
 namespace framework {
 
-// A date and time of day in the local time zone. Made with no arguments it holds the current moment,
-// whole seconds.
+// A date and time of day in the local time zone. Made with no arguments it holds the current moment by
+// the runtime's clock, whole seconds.
 class Date {
  public:
   Date();
@@ -17,11 +14,6 @@ class Date {
   int Hour() const { return hour_; }    // 0 to 23
   int Minute() const { return minute_; }
   int Second() const { return second_; }
-
-  // Where "now" comes from. Tests install a fixed clock so that names made from the date are known in
-  // advance; an empty function puts the system clock back.
-  using Clock = std::function<std::chrono::system_clock::time_point()>;
-  static void SetClock(Clock clock);
 
  private:
   int year_ = 0;

@@ -32,8 +32,12 @@ class DialogPresenter {
   virtual String PresentSaveAs(const ShownDialog& dialog) = 0;
 };
 
-// Installs a presenter (nullptr restores the Qt one); answers the one it replaces.
+// Installs a presenter (nullptr restores the Qt one); answers the one it replaces. Kept with the rest of
+// the process-wide state, but a runtime leaves it alone: it belongs to whoever installed it, who puts the
+// previous one back (test fixtures install theirs before their runtime and keep it across runtimes).
 DialogPresenter* SetDialogPresenter(DialogPresenter* presenter);
 DialogPresenter& CurrentDialogPresenter();
+// The presenter that shows Qt message boxes.
+DialogPresenter& QtDialogs();
 
 }  // namespace framework

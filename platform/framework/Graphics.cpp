@@ -1,5 +1,6 @@
 #include "platform/framework/Graphics.h"
 
+#include "platform/framework/Application.h"
 #include "platform/framework/Fonts.h"
 #include "platform/framework/Picture.h"
 #include "platform/kit/pixels/KeptFills.h"
@@ -20,11 +21,7 @@ namespace {
 
 QColor ToQColor(Color c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
-// Painting runs on the event loop's thread; each thread keeps its own.
-kit::pixels::KeptFills& Kept() {
-  thread_local kit::pixels::KeptFills kept;
-  return kept;
-}
+kit::pixels::KeptFills& Kept() { return RuntimeKeptFills(); }
 
 }  // namespace
 

@@ -64,7 +64,6 @@ class QtDialogPresenter : public DialogPresenter {
 };
 
 QtDialogPresenter qtPresenter;
-DialogPresenter* installed = nullptr;
 
 Ref<MessageDialogButton> MakeButton(const String& caption, bool visible) {
   auto button = New<MessageDialogButton>();
@@ -94,13 +93,7 @@ Ref<MessageDialogButton> Show(MessageDialog& dialog, bool within) {
 
 }  // namespace
 
-DialogPresenter* SetDialogPresenter(DialogPresenter* presenter) {
-  DialogPresenter* previous = installed;
-  installed = presenter;
-  return previous;
-}
-
-DialogPresenter& CurrentDialogPresenter() { return installed ? *installed : qtPresenter; }
+DialogPresenter& QtDialogs() { return qtPresenter; }
 
 MessageDialog::MessageDialog()
     : ActionButton(MakeButton("OK", true)),

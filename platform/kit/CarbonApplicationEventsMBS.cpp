@@ -1,18 +1,25 @@
 #include "platform/kit/CarbonApplicationEventsMBS.h"
 
-#include "platform/kit/HotKeyDispatcher.h"
+#include "platform/framework/Application.h"
 
 namespace kit {
 
 CarbonApplicationEventsMBS::CarbonApplicationEventsMBS() = default;
 
-CarbonApplicationEventsMBS::~CarbonApplicationEventsMBS() { HotKeyDispatcher::Instance().Remove(this); }
+CarbonApplicationEventsMBS::~CarbonApplicationEventsMBS() { framework::HotkeyListeners().Remove(this); }
 
 void CarbonApplicationEventsMBS::Listen() {
-  HotKeyDispatcher::Instance().Add(this);
-  HotKeyDispatcher::Instance().InstallOnDesktop();
+  framework::HotkeyListeners().Add(this);
+  // Handed over every time: the desktop may have been replaced since another object listened.
+  framework::CurrentDesktop().setHotkeyListener(&framework::HotkeyFanOut());
 }
 
 bool CarbonApplicationEventsMBS::Event_HotKeyPressed(int32_t, int32_t) { return false; }
+
+// Each listener's event is raised on its own, so an exception in one does not keep the press from the
+// others.
+void CarbonApplicationEventsMBS::hotkeyPressed(int id) {
+  framework::RaiseEvent([&] { Event_HotKeyPressed(framework::HotkeySignature(id), id); });
+}
 
 }  // namespace kit

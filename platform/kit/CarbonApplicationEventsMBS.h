@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/desktop/Desktop.h"
+
 #include <cstdint>
 
 namespace kit {
@@ -7,10 +9,10 @@ namespace kit {
 // Receives the application's events from the system once it listens; of them this kit delivers
 // HotKeyPressed: every press of a registered hotkey reaches every listening object, with the hotkey's
 // signature and id, and each object tells by the id whether the press is its own.
-class CarbonApplicationEventsMBS {
+class CarbonApplicationEventsMBS : private desktop::HotkeyListener {
  public:
   CarbonApplicationEventsMBS();
-  virtual ~CarbonApplicationEventsMBS();
+  ~CarbonApplicationEventsMBS() override;
   CarbonApplicationEventsMBS(const CarbonApplicationEventsMBS&) = delete;
   CarbonApplicationEventsMBS& operator=(const CarbonApplicationEventsMBS&) = delete;
 
@@ -19,6 +21,9 @@ class CarbonApplicationEventsMBS {
 
   // Answers whether the press was handled; every listener gets the press either way.
   virtual bool Event_HotKeyPressed(int32_t signature, int32_t id);
+
+ private:
+  void hotkeyPressed(int id) override;
 };
 
 }  // namespace kit

@@ -1,7 +1,6 @@
 #include "platform/kit/CarbonHotKeyMBS.h"
 
 #include "platform/framework/Application.h"
-#include "platform/kit/HotKeyDispatcher.h"
 
 #include <utility>
 
@@ -125,9 +124,9 @@ void CarbonHotKeyMBS::AddKey(int32_t keycode, int32_t modifiers, int32_t signatu
     lastError_ = kHotKeyInvalidError;
     return;
   }
-  HotKeyDispatcher& dispatcher = HotKeyDispatcher::Instance();
-  dispatcher.RememberSignature(id, signature);
-  dispatcher.InstallOnDesktop();
+  framework::RememberHotkeySignature(id, signature);
+  // Presses come through the fan-out, whichever desktop is current now.
+  framework::CurrentDesktop().setHotkeyListener(&framework::HotkeyFanOut());
   lastError_ = framework::CurrentDesktop().registerHotkey(id, *combo) ? 0 : kHotKeyExistsError;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/desktop/Desktop.h"
+
 #include <cstdint>
 
 namespace kit {
@@ -17,10 +19,10 @@ namespace kit {
 // - clickCount: 1.
 // - buttonsHeld (drag only): 1, a button is held.
 // The events answer whether they handled the report; the monitor passes every report on either way.
-class CarbonMonitorEventsMBS {
+class CarbonMonitorEventsMBS : private desktop::PointerListener {
  public:
   CarbonMonitorEventsMBS();
-  virtual ~CarbonMonitorEventsMBS();
+  ~CarbonMonitorEventsMBS() override;
   CarbonMonitorEventsMBS(const CarbonMonitorEventsMBS&) = delete;
   CarbonMonitorEventsMBS& operator=(const CarbonMonitorEventsMBS&) = delete;
 
@@ -34,9 +36,8 @@ class CarbonMonitorEventsMBS {
                              int32_t buttonsHeld);
 
  private:
-  friend class MonitorFanOut;
-  void Moved(double x, double y, bool buttonHeld);
-  void Released(double x, double y, int button);
+  void pointerMoved(double x, double y, bool buttonHeld) override;
+  void buttonReleased(double x, double y, int button) override;
 
   bool havePrevious_ = false;
   double previousX_ = 0;

@@ -62,9 +62,7 @@ TEST_F(HotKeysTest, EachCombinationRunsExactlyItsRoutine) {
   EXPECT_FALSE(app->myMagnifyOverlay->HasWindow());
   EXPECT_TRUE(app->pMouseOverlayEnabled);
 
-  framework::Date::SetClock([] { return std::chrono::system_clock::from_time_t(1300000000); });
   desk->pressHotkey(kSave);
-  framework::Date::SetClock(nullptr);
   EXPECT_TRUE(SomethingSaved());
   EXPECT_TRUE(app->pMouseOverlayEnabled);
   EXPECT_FALSE(app->pZoomStatus);

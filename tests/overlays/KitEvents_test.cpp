@@ -180,9 +180,10 @@ TEST(DateTest, GivesTheLocalDateAndTimeOfTheClock) {
   local.tm_isdst = -1;
   const auto moment =
       std::chrono::system_clock::from_time_t(std::mktime(&local)) + std::chrono::milliseconds(999);
-  framework::Date::SetClock([&] { return moment; });
+  desktop::VirtualDesktop desk({10, 10});
+  framework::Runtime runtime(desk);
+  runtime.SetClock([&] { return moment; });
   const framework::Date date;
-  framework::Date::SetClock(nullptr);
   EXPECT_EQ(date.Year(), 2011);
   EXPECT_EQ(date.Month(), 3);
   EXPECT_EQ(date.Day(), 7);

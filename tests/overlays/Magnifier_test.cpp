@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 using overlay_tests::Distance;
 using overlay_tests::OnlyShownOverlay;
@@ -132,6 +133,26 @@ TEST_F(MagnifierTest, AClickWithoutMovingCapturesTheScreenAgain) {
   desk->pressButton(520, 250);
   desk->releaseButton(520, 250);
   EXPECT_EQ(ImageProblem(320, 50, 400, shifted), "");
+}
+
+// The rim alone is on the screen while the program waits, and the capture is taken after the wait: what
+// the screen shows once the wait is over (here a new picture beneath) is what gets magnified.
+TEST_F(MagnifierTest, TheWaitComesBetweenTheRimAloneOnTheScreenAndTheCapture) {
+  StartOn(1440, 900);
+  mCodeBaseGlv::pZoomSize = 400;
+  mCodeBaseStd::sZoomSetup();
+  waits.clear();
+  std::string atWait = "no wait";
+  duringWait = [&] {
+    atWait = Problem(320, 50, 400, kBlack, false);
+    desk->setScreenPicture(testing_support::PatternPicture(1440, 900, 37));
+  };
+  desk->pressButton(520, 250);
+  desk->releaseButton(520, 250);
+  EXPECT_EQ(waits, std::vector<double>{0.1});
+  EXPECT_EQ(atWait, "") << "the rim alone over the screen during the wait";
+  const auto shifted = [](int x, int y) { return PatternAt(x + 37, y); };
+  EXPECT_EQ(ImageProblem(320, 50, 400, shifted), "") << "the capture after the wait";
 }
 
 TEST_F(MagnifierTest, ANewSizeShowsAtTheNextClickInTheSameWindow) {

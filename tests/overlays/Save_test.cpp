@@ -28,20 +28,6 @@ class SaveTest : public testing_support::ProgramFixture {
     ASSERT_TRUE(Start());
     FixClock(2011, 3, 7, 9, 5, 2);
   }
-  void TearDown() override { framework::Date::SetClock(nullptr); }
-
-  static void FixClock(int year, int month, int day, int hour, int minute, int second) {
-    std::tm local{};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = hour;
-    local.tm_min = minute;
-    local.tm_sec = second;
-    local.tm_isdst = -1;
-    const auto moment = std::chrono::system_clock::from_time_t(std::mktime(&local));
-    framework::Date::SetClock([moment] { return moment; });
-  }
 
   void Capture(int32_t size) {
     mCodeBaseGlv::pZoomSize = size;

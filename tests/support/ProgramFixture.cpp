@@ -6,6 +6,8 @@
 #include "app/mScreenSettings.h"
 #include "tests/support/QtTestApp.h"
 
+#include <ctime>
+
 namespace testing_support {
 
 void ResetProgramGlobals() {
@@ -26,8 +28,31 @@ void ResetProgramGlobals() {
 ProgramFixture::ProgramFixture() {
   EnsureQtApp();
   ResetProgramGlobals();
-  desk = std::make_unique<desktop::VirtualDesktop>(desktop::ScreenSize{1440, 900});
+  FixClock(2011, 3, 7, 9, 5, 2);
+  NewRuntime(1440, 900);
+}
+
+void ProgramFixture::NewRuntime(int width, int height) {
+  runtime.reset();
+  desk = std::make_unique<desktop::VirtualDesktop>(desktop::ScreenSize{width, height});
   runtime = std::make_unique<framework::Runtime>(*desk);
+  runtime->SetWait([this](double seconds) {
+    waits.push_back(seconds);
+    if (duringWait) duringWait();
+  });
+  runtime->SetClock([this] { return now_; });
+}
+
+void ProgramFixture::FixClock(int year, int month, int day, int hour, int minute, int second) {
+  std::tm local{};
+  local.tm_year = year - 1900;
+  local.tm_mon = month - 1;
+  local.tm_mday = day;
+  local.tm_hour = hour;
+  local.tm_min = minute;
+  local.tm_sec = second;
+  local.tm_isdst = -1;
+  now_ = std::chrono::system_clock::from_time_t(std::mktime(&local));
 }
 
 ProgramFixture::~ProgramFixture() {
@@ -37,11 +62,7 @@ ProgramFixture::~ProgramFixture() {
   ResetProgramGlobals();
 }
 
-void ProgramFixture::UseScreen(int width, int height) {
-  runtime.reset();
-  desk = std::make_unique<desktop::VirtualDesktop>(desktop::ScreenSize{width, height});
-  runtime = std::make_unique<framework::Runtime>(*desk);
-}
+void ProgramFixture::UseScreen(int width, int height) { NewRuntime(width, height); }
 
 bool ProgramFixture::Start() {
   app = framework::New<Orbilux>();

@@ -8,13 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace testing_support {
 
 // The whole program on the virtual desktop with a temporary HOME: the module globals get their program
 // start values, Start() creates the application object and raises Open as the framework does, and the
-// test drives the desktop and answers dialogs.
+// test drives the desktop and answers dialogs. Nothing waits for real: the runtime's wait writes down the
+// time asked for and returns; and the clock stands still at 2011-03-07 09:05:02 local time.
 class ProgramFixture : public ::testing::Test {
  protected:
   ProgramFixture();
@@ -25,12 +28,23 @@ class ProgramFixture : public ::testing::Test {
   // The screen size must be set before Start.
   void UseScreen(int width, int height);
   void ProcessEvents();
+  // The runtime's clock, standing still at that local time.
+  void FixClock(int year, int month, int day, int hour, int minute, int second);
+
+  // Every wait the program asked for, in seconds, in order; duringWait runs at each (a test looks at
+  // the screen then).
+  std::vector<double> waits;
+  std::function<void()> duringWait;
 
   TempHome home;
   ScriptedDialogs dialogs;
   std::unique_ptr<desktop::VirtualDesktop> desk;
   std::unique_ptr<framework::Runtime> runtime;
   framework::Ref<Orbilux> app;
+
+ private:
+  void NewRuntime(int width, int height);
+  std::chrono::system_clock::time_point now_;
 };
 
 // Puts every module value back to what it is when the program is loaded.

@@ -26,4 +26,9 @@ bool KeptFills::IsKept(const QImage& pixels) const {
                      [&](const Entry& e) { return e.pixels.cacheKey() == pixels.cacheKey(); });
 }
 
+void KeptFills::Clear() {
+  const std::lock_guard lock(mutex_);
+  entries_.clear();
+}
+
 }  // namespace kit::pixels

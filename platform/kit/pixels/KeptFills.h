@@ -35,6 +35,7 @@ class KeptFills {
   void Keep(const Key& key, const QImage& pixels);
   // Whether these are kept pixels, as they were kept.
   bool IsKept(const QImage& pixels) const;
+  void Clear();
 
  private:
   // A magnifier's white and black pictures and its disc, and one more.
