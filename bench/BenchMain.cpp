@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <regex>
+#include <string>
 
 namespace bench {
 
@@ -35,6 +37,23 @@ framework::Runtime& Runtime() { return *gRuntime; }
 
 }  // namespace bench
 
+namespace {
+
+// Whether the benchmarks to run include the ring's CPU benchmark (no filter runs them all).
+bool RingCpuSelected(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const std::string prefix = "--benchmark_filter=";
+    if (arg.rfind(prefix, 0) == 0) {
+      const std::string filter = arg.substr(prefix.size());
+      return filter.empty() || filter == "all" || std::regex_search("BM_RingFollowCpu", std::regex(filter));
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   if (!std::getenv("DISPLAY")) {
     std::fprintf(stderr, "orbilux_bench: needs an X display (scripts/bench starts one)\n");
@@ -43,6 +62,8 @@ int main(int argc, char** argv) {
   // Qt's own windows are not measured; its event loop is, and that is the same on every platform plugin.
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication qtApp(argc, argv);
+  // Read before Google Benchmark takes its arguments out.
+  const bool ringCpu = RingCpuSelected(argc, argv);
   benchmark::Initialize(&argc, argv);
 
   desktop::X11Desktop desk;
@@ -53,6 +74,7 @@ int main(int argc, char** argv) {
 
   framework::Runtime runtime(desk);
   bench::gRuntime = &runtime;
+  if (ringCpu) bench::MeasureServerAlone();
   runtime.Start(framework::New<bench::BenchOrbilux>());
 
   bench::RatioReporter reporter;

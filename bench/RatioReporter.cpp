@@ -42,6 +42,7 @@ void RatioReporter::ReportRuns(const std::vector<Run>& reports) {
   for (const Run& run : reports) {
     if (run.error_occurred) continue;
     const std::string name = NameOf(run);
+    if (run.run_type == Run::RT_Iteration) counters_[run.run_name.function_name] = run.counters;
     const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
     if (run.run_type == Run::RT_Aggregate && !median) continue;
     if (haveMedian_[name] && !median) continue;
@@ -67,6 +68,18 @@ void RatioReporter::Finalize() {
     std::printf("  %-24s %-26s %12.1f %12.1f %8.2f %5s%-3g %s\n", goal.measured, goal.baseline,
                 measured->second * 1e6, baseline->second * 1e6, ratio, "<= ", goal.atMost,
                 ratio <= goal.atMost ? "met" : "MISSED");
+  }
+  // The ring's processor time per motion against the X server's extra work for it, in the same run.
+  const auto ring = counters_.find("BM_RingFollowCpu");
+  if (ring != counters_.end() && ring->second.count("program_per_server_extra")) {
+    const double ratio = ring->second.at("program_per_server_extra");
+    std::printf("  %-24s %-26s %12.1f %12.1f %8.2f %5s%-3g %s\n", "BM_RingFollowCpu program",
+                "server CPU above alone", double(ring->second.at("program_us")),
+                double(ring->second.at("server_extra_us")), ratio, "<= ", 0.6,
+                ratio <= 0.6 ? "met" : "MISSED");
+  } else {
+    std::printf("  %-24s %-26s %12s %12s %8s %8s\n", "BM_RingFollowCpu program", "server CPU above alone",
+                "-", "-", "-", "not run");
   }
   std::fflush(stdout);
 }

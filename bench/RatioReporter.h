@@ -18,6 +18,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
  private:
   std::map<std::string, double> seconds_;  // per benchmark: the median, or the only run
   std::map<std::string, bool> haveMedian_;
+  std::map<std::string, benchmark::UserCounters> counters_;  // per benchmark: its last run's
 };
 
 }  // namespace bench

@@ -15,9 +15,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace bench {
 namespace {
@@ -68,34 +74,78 @@ double CpuSeconds(int who) {
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// The program's processor time for 10,000 movements of a fast mouse (1000 reports a second) with the
-// ring on. The movements come from a thread of their own, whose time is taken out.
+// The X server's processor time so far, from its process (scripts/bench gives its id); -1 unknown.
+double ServerCpuSeconds() {
+  const char* pid = std::getenv("ORBILUX_BENCH_SERVER_PID");
+  if (!pid) return -1;
+  std::ifstream file(std::string("/proc/") + pid + "/stat");
+  std::string text;
+  std::getline(file, text);
+  // The command name may hold spaces; the fields after it start with the state (field 3), and user and
+  // system time are fields 14 and 15, in clock ticks.
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream rest(text.substr(close + 1));
+  std::vector<std::string> fields;
+  for (std::string field; rest >> field;) fields.push_back(field);
+  if (fields.size() < 13) return -1;
+  return (std::stod(fields[11]) + std::stod(fields[12])) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+constexpr int kMovements = 3000;
+
+// kMovements XTest motions of a fast mouse (1000 reports a second) along the pointer path, from a thread
+// of its own with a connection of its own; `done` once the server has handled the last. The thread's own
+// processor time goes to senderSeconds.
+std::thread SendMotions(std::atomic<bool>& done, double& senderSeconds) {
+  return std::thread([&] {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    auto next = std::chrono::steady_clock::now();
+    for (int i = 0; i < kMovements; ++i) {
+      next += std::chrono::milliseconds(1);
+      std::this_thread::sleep_until(next);
+      const Place at = PointerPath(i);
+      xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, static_cast<int16_t>(at.x),
+                          static_cast<int16_t>(at.y), XCB_NONE);
+      xcb_flush(c);
+    }
+    // Waits until the server has handled the last movement: a client's last requests can be lost when
+    // it disconnects right after sending them.
+    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    xcb_disconnect(c);
+    senderSeconds = CpuSeconds(RUSAGE_THREAD);
+    done = true;
+  });
+}
+
+// The server's processor time for the same motions with no program watching them, taken before any
+// benchmark starts the program's pointer monitor (which stays on once started); -1 unknown.
+double gServerAlone = -1;
+
+}  // namespace
+
+void MeasureServerAlone() {
+  const double before = ServerCpuSeconds();
+  if (before < 0) return;
+  std::atomic<bool> done{false};
+  double senderSeconds = 0;
+  SendMotions(done, senderSeconds).join();
+  gServerAlone = ServerCpuSeconds() - before;
+}
+
+namespace {
+
+// Per motion, with the ring on: the program's processor time, and the X server's above what the same
+// motions cost it with no program running. The program should cost less than the server's extra work.
 void BM_RingFollowCpu(benchmark::State& state) {
   RingOn ring;
-  constexpr int kMovements = 10000;
   for (auto _ : state) {
     std::atomic<bool> done{false};
     double senderSeconds = 0;
     const double before = CpuSeconds(RUSAGE_SELF);
-    std::thread sender([&] {
-      xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-      const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-      auto next = std::chrono::steady_clock::now();
-      for (int i = 0; i < kMovements; ++i) {
-        next += std::chrono::milliseconds(1);
-        std::this_thread::sleep_until(next);
-        const Place at = PointerPath(i);
-        xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, static_cast<int16_t>(at.x),
-                            static_cast<int16_t>(at.y), XCB_NONE);
-        xcb_flush(c);
-      }
-      // Waits until the server has handled the last movement: a client's last requests can be lost when
-      // it disconnects right after sending them.
-      free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-      xcb_disconnect(c);
-      senderSeconds = CpuSeconds(RUSAGE_THREAD);
-      done = true;
-    });
+    const double serverBefore = ServerCpuSeconds();
+    std::thread sender = SendMotions(done, senderSeconds);
     const auto [lastX, lastY] = PointerPath(kMovements - 1);
     QTimer wake;
     wake.start(50);
@@ -104,9 +154,15 @@ void BM_RingFollowCpu(benchmark::State& state) {
     while (!(done && ring.ringAt(lastX, lastY)) && std::chrono::steady_clock::now() < deadline)
       loop.processEvents(QEventLoop::WaitForMoreEvents);
     sender.join();
+    const double serverSeconds = ServerCpuSeconds() - serverBefore;
     const double programSeconds = CpuSeconds(RUSAGE_SELF) - before - senderSeconds;
-    state.counters["cpu_ms_per_10k"] = programSeconds * 1000;
-    state.counters["cpu_share"] = programSeconds / (kMovements / 1000.0);
+    state.counters["program_us"] = programSeconds / kMovements * 1e6;
+    if (serverBefore >= 0 && gServerAlone >= 0) {
+      const double extra = serverSeconds - gServerAlone;
+      state.counters["server_extra_us"] = extra / kMovements * 1e6;
+      state.counters["server_alone_us"] = gServerAlone / kMovements * 1e6;
+      if (extra > 0) state.counters["program_per_server_extra"] = programSeconds / extra;
+    }
     if (!ring.ringAt(lastX, lastY)) state.SkipWithError("the ring did not reach the last position");
   }
 }
