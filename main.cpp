@@ -24,8 +24,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "orbilux: %s\n", error.what());
     return 1;
   }
-  // Overlays, captures and the screen size are physical pixels; Qt must not scale what it shows.
-  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  // Ordinary windows follow the desktop's scale factor (Xft.dpi) like every other Qt program and are
+  // measured in their own logical pixels; overlays, captures and the screen size do not go through Qt's
+  // scaling and stay in device pixels.
   qputenv("QT_QPA_PLATFORM", "xcb");
   QApplication qtApp(argc, argv);
   // The program lives in the status bar: closing its last window does not end it.

@@ -6,6 +6,7 @@
 #include "app/mGeneralSettings.h"
 #include "app/mProgramInfo.h"
 #include "app/mScreenSettings.h"
+#include "app/wMain.h"
 #include "overlays/MyCarbonMonitorEventsMBS.h"
 #include "overlays/mCodeBaseStdOverlays.h"
 #include "platform/framework/MessageDialog.h"
@@ -49,6 +50,11 @@ void Orbilux::sStartup() {
   // The stored size is used as it stands, without a range check; 0 means not set.
   if (Val(mGeneralSettings::pZoomSize) != 0)
     mCodeBaseGlv::pZoomSize = ToInt32(Val(mGeneralSettings::pZoomSize));
+
+  if (TextEquals(mGeneralSettings::pControlPanel, "TRUE")) {
+    pShowCP = true;
+    wMain()->Show();
+  }
 }
 
 void Orbilux::sSetupStatusMenu() {

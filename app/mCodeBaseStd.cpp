@@ -2,6 +2,7 @@
 
 #include "app/Orbilux.h"
 #include "app/mCodeBaseGlv.h"
+#include "app/wMain.h"
 #include "platform/framework/DockItem.h"
 #include "platform/framework/MessageDialog.h"
 #include "platform/framework/Screen.h"
@@ -45,6 +46,17 @@ String fParseXMLTypeFile(const String& text, const String& tag) {
   const int start = open + Len(tag) + 2;
   if (close < start) return "";
   return Mid(text, start, close - start);
+}
+
+void sControlPanel() {
+  if (!App()->pShowCP) {
+    App()->pShowCP = true;
+    wMain()->Show();
+  } else {
+    App()->pShowCP = false;
+    // With no panel open, one is made and closed at once; its close saves the geometry again.
+    wMain()->Close();
+  }
 }
 
 }  // namespace mCodeBaseStd

@@ -15,5 +15,7 @@ void sResetDockIcon();
 // The value of the first <tag>...</tag> element in the text; "" when the opening or the closing tag is
 // missing or the closing tag comes first.
 framework::String fParseXMLTypeFile(const framework::String& text, const framework::String& tag);
+// The control panel's show/hide toggle. It goes by App.pShowCP alone, not by whether a panel is open.
+void sControlPanel();
 
 }  // namespace mCodeBaseStd

@@ -2,6 +2,7 @@
 
 #include "app/SettingsFile.h"
 #include "app/mProgramInfo.h"
+#include "app/wMain.h"
 
 namespace mScreenSettings {
 namespace {
@@ -13,6 +14,11 @@ std::vector<SettingsFile::Row> Rows() {
 }  // namespace
 
 void LoadPrefs() { SettingsFile::Read(mProgramInfo::pScreenSettingsFileName, Rows()); }
+
+void SavePrefs() {
+  auto panel = wMain();
+  StoreGeometry(panel->Height(), panel->Width(), panel->Left(), panel->Top());
+}
 
 void StoreGeometry(int32_t height, int32_t width, int32_t left, int32_t top) {
   pWinHeight = framework::Str(height);

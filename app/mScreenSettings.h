@@ -14,8 +14,9 @@ inline framework::String pWinTop;
 
 // Fills the four values from the file when it can be opened; otherwise they stay as they are.
 void LoadPrefs();
-// Stores the decimal text of the four numbers and writes the file. The control panel's close saves
-// its geometry through here.
+// Takes the control panel's size and place as they are now (the panel's close calls it) and writes them.
+void SavePrefs();
+// The writing half: stores the decimal text of the four numbers and writes the file.
 void StoreGeometry(int32_t height, int32_t width, int32_t left, int32_t top);
 
 }  // namespace mScreenSettings

@@ -3,6 +3,7 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/framework/DialogPresenter.h"
 #include "platform/framework/DockItem.h"
+#include "platform/framework/Window.h"
 #include "platform/kit/pixels/KeptFills.h"
 
 #include <QApplication>
@@ -121,6 +122,8 @@ Ref<DockItemT> Application::DockItem() {
 Ref<Application> RegisteredApplication() { return State().app; }
 
 void Quit(int exitCode) {
+  // Open windows close first, so that what their Close events keep (the control panel's place) is kept.
+  Window::CloseAll();
   RequestQuit(exitCode);
   if (State().eventDepth > 0) throw EndOfEvent{};
 }
@@ -186,7 +189,12 @@ Runtime::Runtime(desktop::Desktop& desktop) {
   State().desktop = &desktop;
 }
 
-Runtime::~Runtime() { State().reset(); }
+Runtime::~Runtime() {
+  Window::ForgetAll();
+  // Widgets of windows that are gone go now, while Qt is still there to take them.
+  if (QCoreApplication::instance()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  State().reset();
+}
 
 void Runtime::SetWait(Wait wait) { State().wait = std::move(wait); }
 void Runtime::SetClock(Clock clock) { State().clock = std::move(clock); }

@@ -46,9 +46,10 @@ class Application {
 // The registered application object, or nil before one is registered.
 Ref<Application> RegisteredApplication();
 
-// Asks the framework to end the program with this exit code: the event loop ends (or, during start-up,
-// is never entered) and the program exits. Called from an event, it also ends that event there: nothing
-// after the call runs (start-up registers no hotkeys after a failed status item, say).
+// Asks the framework to end the program with this exit code: the open windows close (each raising
+// Close), the event loop ends (or, during start-up, is never entered) and the program exits. Called from
+// an event, it also ends that event there: nothing after the call runs (start-up registers no hotkeys
+// after a failed status item, say).
 void Quit(int exitCode = 0);
 
 // Every event the framework raises into program code goes through here: an exception that escapes is

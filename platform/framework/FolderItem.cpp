@@ -203,5 +203,15 @@ Ref<FolderItem> Desktop() {
   return New<FolderItem>(folder);
 }
 
+Ref<FolderItem> Resources() {
+  std::error_code ec;
+  const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return nullptr;
+  for (const fs::path& folder :
+       {program.parent_path() / "resources", program.parent_path().parent_path() / "share/orbilux/resources"})
+    if (fs::is_directory(folder, ec)) return New<FolderItem>(folder);
+  return nullptr;
+}
+
 }  // namespace SpecialFolder
 }  // namespace framework

@@ -11,6 +11,7 @@
 
 namespace framework {
 
+class Picture;
 class StagedFile;
 class TextInputStream;
 class TextOutputStream;
@@ -38,6 +39,8 @@ class FolderItem {
   // a folder: opening never waits for a writer). The stream ends after at most readLimit bytes.
   Ref<TextInputStream> OpenAsTextFile(std::uint64_t readLimit = std::numeric_limits<std::uint64_t>::max());
   void Delete();
+  // The file read as a picture (any format Qt reads), or nil when it is missing or not a picture.
+  Ref<Picture> OpenAsPicture() const;
 
   const std::filesystem::path& Path() const { return path_; }
 
@@ -98,6 +101,9 @@ namespace SpecialFolder {
 Ref<FolderItem> Preferences();
 // The XDG desktop directory (user-dirs), else ~/Desktop. Nil when no home is known.
 Ref<FolderItem> Desktop();
+// The bundle's Resources folder: resources/ next to the executable, else ../share/orbilux/resources from
+// it. Nil when neither exists.
+Ref<FolderItem> Resources();
 }  // namespace SpecialFolder
 
 }  // namespace framework

@@ -1,5 +1,6 @@
 #include "platform/framework/Picture.h"
 
+#include "platform/framework/FolderItem.h"
 #include "platform/kit/pixels/PixelRoutines.h"
 
 #include <algorithm>
@@ -48,6 +49,13 @@ QImage Picture::Composed(const QImage& pixels, const QImage& mask) {
 Ref<Picture> NewPicture(int width, int height, int depth) {
   if (width <= 0 || height <= 0) return nullptr;
   return New<Picture>(width, height, depth);
+}
+
+// A FolderItem operation, kept with the pictures so that files need no image codecs.
+Ref<Picture> FolderItem::OpenAsPicture() const {
+  QImage pixels;
+  if (!pixels.load(QString::fromStdString(path_.string()))) return nullptr;
+  return New<Picture>(pixels);
 }
 
 }  // namespace framework

@@ -32,8 +32,17 @@ class EndToEndOverlays : public ::testing::Test {
  protected:
   void StartProgram() {
     program.X().SetRootPicture(PatternPicture(program.X().Width(), program.X().Height()));
+    KeepWindowsAway();
     program.Start();
     WaitForHotkeys();
+  }
+
+  // The overlays are checked against the root picture alone: the magnifier size of a first start (300),
+  // and neither the control panel nor an update check in the way.
+  void KeepWindowsAway() {
+    testing_support::WriteFile(program.GeneralSettings(),
+                               "<pZoomSize>300</pZoomSize>\n<pUpdateAtStartup>FALSE</pUpdateAtStartup>\n"
+                               "<pControlPanel>FALSE</pControlPanel>\n");
   }
 
   // Start-up has come far enough once the program holds the save combination with every lock modifier:
@@ -104,7 +113,7 @@ TEST_F(EndToEndOverlays, MagnifierShowsTheScreenEnlargedAndSaveWritesTheJpeg) {
   x.MoveTo(100, 700);
   ShiftCtrl(XK_p);
   ShiftCtrl(XK_Return);
-  // Size 300 from the first start's settings: the window's top-left at (1280/2-400, 800/2-400) = (240, 0),
+  // Size 300: the window's top-left at (1280/2-400, 800/2-400) = (240, 0),
   // the disc about (390, 150), showing the 150-pixel square from (315, 75) enlarged two times.
   const auto magnified = [&](int wx, int wy) { return PatternAt(315 + wx / 2, 75 + wy / 2); };
   // One screenshot must show all of it: the enlarged pixels (the disc's centre is a fixed point of the
@@ -178,6 +187,7 @@ TEST_F(EndToEndOverlays, ACombinationHeldByAnotherClientGivesAWarningAndTheOther
                                            XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
   ASSERT_EQ(cookie_error, nullptr);
   x.SetRootPicture(PatternPicture(x.Width(), x.Height()));
+  KeepWindowsAway();
   program.Start();
 
   xcb_window_t warning = 0;
