@@ -8,7 +8,8 @@ namespace mScreenSettings {
 namespace {
 
 std::vector<SettingsFile::Row> Rows() {
-  return {{"pWinHeight", &pWinHeight}, {"pWinWidth", &pWinWidth}, {"pWinLeft", &pWinLeft}, {"pWinTop", &pWinTop}};
+  return {
+      {"pWinHeight", &pWinHeight}, {"pWinWidth", &pWinWidth}, {"pWinLeft", &pWinLeft}, {"pWinTop", &pWinTop}};
 }
 
 }  // namespace

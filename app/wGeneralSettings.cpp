@@ -87,9 +87,9 @@ void wGeneralSettings::btnSave_Action() {
   const String panel = chkControlPanel->Value() ? "TRUE" : "FALSE";
   mGeneralSettings::SavePrefs(edtMagnifySize->Text(), update, panel);
   // Save checks no range: only leaving the field does. A size of 0 means not set.
-  if (Val(mGeneralSettings::pZoomSize) != 0) mCodeBaseGlv::pZoomSize = ToInt32(Val(mGeneralSettings::pZoomSize));
+  if (Val(mGeneralSettings::pZoomSize) != 0)
+    mCodeBaseGlv::pZoomSize = ToInt32(Val(mGeneralSettings::pZoomSize));
   Close();
 }
 
 void wGeneralSettings::btnCancel_Action() { Close(); }
-

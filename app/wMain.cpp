@@ -90,11 +90,11 @@ void wMain::sGetScreenSettings() {
 
 void wMain::sSetScreenSettings() { mScreenSettings::SavePrefs(); }
 
-
 Ref<Picture> ProductLogo() {
   static Ref<Picture> cache;
   if (!cache) {
-    if (Ref<FolderItem> resources = SpecialFolder::Resources()) cache = resources->Child("Orbilux.jpg")->OpenAsPicture();
+    if (Ref<FolderItem> resources = SpecialFolder::Resources())
+      cache = resources->Child("Orbilux.jpg")->OpenAsPicture();
   }
   return cache;
 }

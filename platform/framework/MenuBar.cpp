@@ -15,7 +15,8 @@ namespace {
 
 // Whether a standard editing command can act on the focused field; nil for the items it does not know.
 std::optional<bool> EditCanAct(const String& name) {
-  static const char* const names[] = {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"};
+  static const char* const names[] = {"EditUndo",  "EditCut",   "EditCopy",
+                                      "EditPaste", "EditClear", "EditSelectAll"};
   bool known = false;
   for (const char* n : names) known = known || name == n;
   if (!known) return std::nullopt;

@@ -28,12 +28,18 @@ Ref<MenuItem> MenuItem::Item(int index) const {
 void MenuItem::Action() {
   QLineEdit* field = FocusedField();
   if (!field) return;
-  if (Name == "EditUndo") field->undo();
-  else if (Name == "EditCut") field->cut();
-  else if (Name == "EditCopy") field->copy();
-  else if (Name == "EditPaste") field->paste();
-  else if (Name == "EditClear") field->del();
-  else if (Name == "EditSelectAll") field->selectAll();
+  if (Name == "EditUndo")
+    field->undo();
+  else if (Name == "EditCut")
+    field->cut();
+  else if (Name == "EditCopy")
+    field->copy();
+  else if (Name == "EditPaste")
+    field->paste();
+  else if (Name == "EditClear")
+    field->del();
+  else if (Name == "EditSelectAll")
+    field->selectAll();
 }
 
 String QtShortcutText(const String& shortcut) {

@@ -19,7 +19,8 @@ void StaticText::Text(const String& text) {
 
 void StaticText::TextAlign(int align) {
   textAlign_ = align;
-  const Qt::Alignment horizontal = align == 1 ? Qt::AlignHCenter : (align == 2 ? Qt::AlignRight : Qt::AlignLeft);
+  const Qt::Alignment horizontal =
+      align == 1 ? Qt::AlignHCenter : (align == 2 ? Qt::AlignRight : Qt::AlignLeft);
   if (Label()) Label()->setAlignment(horizontal | Qt::AlignTop);
 }
 

@@ -39,7 +39,8 @@ void ReleaseLater(Ref<Window> window) {
 
 void BringToFront(Window* window) {
   auto& windows = Registry();
-  auto it = std::find_if(windows.begin(), windows.end(), [&](const Ref<Window>& w) { return w.get() == window; });
+  auto it =
+      std::find_if(windows.begin(), windows.end(), [&](const Ref<Window>& w) { return w.get() == window; });
   if (it == windows.end() || it == windows.begin()) return;
   Ref<Window> keep = *it;
   windows.erase(it);
@@ -213,7 +214,8 @@ void Window::Resizeable(bool resizeable) {
 }
 
 void Window::ApplyFlags() {
-  Qt::WindowFlags flags = (frame_ == 8 ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  Qt::WindowFlags flags =
+      (frame_ == 8 ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (closeButton_) flags |= Qt::WindowCloseButtonHint;
   if (minimizeButton_) flags |= Qt::WindowMinimizeButtonHint;
   if (maximizeButton_) flags |= Qt::WindowMaximizeButtonHint;
@@ -294,8 +296,9 @@ void Window::KeyDefault(bool cancel) {
 
 void Window::ApplyTabOrder() {
   std::vector<Ref<Control>> order = controls_;
-  std::stable_sort(order.begin(), order.end(),
-                   [](const Ref<Control>& a, const Ref<Control>& b) { return a->TabIndex() < b->TabIndex(); });
+  std::stable_sort(order.begin(), order.end(), [](const Ref<Control>& a, const Ref<Control>& b) {
+    return a->TabIndex() < b->TabIndex();
+  });
   for (size_t i = 1; i < order.size(); ++i)
     QWidget::setTabOrder(order[i - 1]->NativeWidget(), order[i]->NativeWidget());
 }

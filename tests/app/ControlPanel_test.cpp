@@ -25,15 +25,16 @@ class ControlPanelTest : public testing_support::ProgramFixture {
   // Starts with a general file of our own: no update check, and the panel only when asked for.
   void StartWith(const std::string& zoom, const std::string& panel) {
     WriteFile(home.Config() / "OrbiluxGeneralSettings.ini",
-              "<pZoomSize>" + zoom + "</pZoomSize>\n<pUpdateAtStartup>FALSE</pUpdateAtStartup>\n<pControlPanel>" +
-                  panel + "</pControlPanel>\n");
+              "<pZoomSize>" + zoom +
+                  "</pZoomSize>\n<pUpdateAtStartup>FALSE</pUpdateAtStartup>\n<pControlPanel>" + panel +
+                  "</pControlPanel>\n");
     ASSERT_TRUE(Start());
   }
   std::filesystem::path ScreenFile() const { return home.Config() / "OrbiluxScreenSettings.ini"; }
   static std::string Geometry(int height, int width, int left, int top) {
     return "<pWinHeight>" + std::to_string(height) + "</pWinHeight>\n<pWinWidth>" + std::to_string(width) +
-           "</pWinWidth>\n<pWinLeft>" + std::to_string(left) + "</pWinLeft>\n<pWinTop>" + std::to_string(top) +
-           "</pWinTop>\n";
+           "</pWinWidth>\n<pWinLeft>" + std::to_string(left) + "</pWinLeft>\n<pWinTop>" +
+           std::to_string(top) + "</pWinTop>\n";
   }
   static bool PanelOpen() {
     for (const auto& window : framework::OpenWindows())
@@ -117,11 +118,16 @@ TEST_F(ControlPanelTest, SavedGeometryIsAppliedWithItsLimits) {
     const char *height, *width, *left, *top;
     int h, w, l, t;
   } cases[] = {
-      {"100", "300", "20", "60", 168, 365, 20, 60},     {"500", "900", "20", "60", 500, 900, 20, 60},
-      {"168", "365", "0", "0", 168, 365, 20, 60},       {"168", "365", "19", "59", 168, 365, 20, 60},
-      {"168", "365", "19.5", "59.9", 168, 365, 20, 60}, {"168", "365", "-200", "-30", 168, 365, -200, -30},
-      {"200.7", "400.2", "20.9", "60.5", 200, 400, 20, 60}, {"abc", "x1", "left", "top", 168, 365, 20, 60},
-      {"", "", "", "", 168, 365, 20, 60},               {"168", "365", "1000", "700", 168, 365, 1000, 700},
+      {"100", "300", "20", "60", 168, 365, 20, 60},
+      {"500", "900", "20", "60", 500, 900, 20, 60},
+      {"168", "365", "0", "0", 168, 365, 20, 60},
+      {"168", "365", "19", "59", 168, 365, 20, 60},
+      {"168", "365", "19.5", "59.9", 168, 365, 20, 60},
+      {"168", "365", "-200", "-30", 168, 365, -200, -30},
+      {"200.7", "400.2", "20.9", "60.5", 200, 400, 20, 60},
+      {"abc", "x1", "left", "top", 168, 365, 20, 60},
+      {"", "", "", "", 168, 365, 20, 60},
+      {"168", "365", "1000", "700", 168, 365, 1000, 700},
   };
   for (const auto& c : cases) {
     mScreenSettings::pWinHeight = c.height;

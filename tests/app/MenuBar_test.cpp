@@ -19,10 +19,14 @@ TEST(MenuBarTest, FileHoldsQuitAndEditTheEditingCommands) {
   const struct {
     const char *menu, *name, *text, *shortcut;
   } items[] = {
-      {"FileMenu", "FileQuit", "&Quit", "Cmd+Q"},          {"EditMenu", "EditUndo", "&Undo", "Cmd+Z"},
-      {"EditMenu", "UntitledMenu1", "-", ""},              {"EditMenu", "EditCut", "Cu&t", "Cmd+X"},
-      {"EditMenu", "EditCopy", "&Copy", "Cmd+C"},          {"EditMenu", "EditPaste", "&Paste", "Cmd+V"},
-      {"EditMenu", "EditClear", "&Delete", ""},            {"EditMenu", "UntitledMenu0", "-", ""},
+      {"FileMenu", "FileQuit", "&Quit", "Cmd+Q"},
+      {"EditMenu", "EditUndo", "&Undo", "Cmd+Z"},
+      {"EditMenu", "UntitledMenu1", "-", ""},
+      {"EditMenu", "EditCut", "Cu&t", "Cmd+X"},
+      {"EditMenu", "EditCopy", "&Copy", "Cmd+C"},
+      {"EditMenu", "EditPaste", "&Paste", "Cmd+V"},
+      {"EditMenu", "EditClear", "&Delete", ""},
+      {"EditMenu", "UntitledMenu0", "-", ""},
       {"EditMenu", "EditSelectAll", "Select &All", "Cmd+A"},
   };
   EXPECT_EQ(bar->Item(0)->Name, "FileMenu");
@@ -40,7 +44,8 @@ TEST(MenuBarTest, FileHoldsQuitAndEditTheEditingCommands) {
     EXPECT_EQ(item->KeyboardShortcut, c.shortcut);
     EXPECT_TRUE(item->AutoEnable);
   }
-  EXPECT_TRUE(std::dynamic_pointer_cast<framework::QuitMenuItem>(bar->Child("FileMenu")->Child("FileQuit").shared()));
+  EXPECT_TRUE(
+      std::dynamic_pointer_cast<framework::QuitMenuItem>(bar->Child("FileMenu")->Child("FileQuit").shared()));
 }
 
 namespace {
@@ -60,7 +65,8 @@ TEST_F(MenuBarWindowsTest, BothWindowsShowABarBuiltFromTheOneMenuBar) {
     ASSERT_EQ(edit->actions().size(), 8);
     std::vector<std::string> shortcuts;
     for (QAction* action : edit->actions()) shortcuts.push_back(action->shortcut().toString().toStdString());
-    EXPECT_EQ(shortcuts, (std::vector<std::string>{"Ctrl+Z", "", "Ctrl+X", "Ctrl+C", "Ctrl+V", "", "", "Ctrl+A"}));
+    EXPECT_EQ(shortcuts,
+              (std::vector<std::string>{"Ctrl+Z", "", "Ctrl+X", "Ctrl+C", "Ctrl+V", "", "", "Ctrl+A"}));
     EXPECT_TRUE(edit->actions()[1]->isSeparator());
     EXPECT_EQ(bar->actions()[0]->menu()->actions()[0]->shortcut().toString(), "Ctrl+Q");
     EXPECT_LT(bar->geometry().bottom(), window->Content()->y()) << "the bar lies above the content";

@@ -47,7 +47,8 @@ TEST_F(SettingsWindowTest, OpensAsLaidOutShowingTheGeneralSettings) {
   EXPECT_EQ(window->Frame(), 8);
   EXPECT_TRUE(window->CloseButton());
   EXPECT_FALSE(window->Resizeable());
-  EXPECT_EQ(window->NativeWindow()->minimumSize(), window->NativeWindow()->maximumSize()) << "cannot be resized";
+  EXPECT_EQ(window->NativeWindow()->minimumSize(), window->NativeWindow()->maximumSize())
+      << "cannot be resized";
   EXPECT_EQ(window->MenuBar().get(), MenuBar1().get());
 
   const struct {
@@ -62,7 +63,11 @@ TEST_F(SettingsWindowTest, OpensAsLaidOutShowingTheGeneralSettings) {
       {window->chkUpdateStartup.get(), 30, 198, 211, 20, window->chkUpdateStartup->Caption()},
       {window->chkControlPanel.get(), 30, 166, 211, 20, window->chkControlPanel->Caption()},
   };
-  const char* texts[] = {"Save", "Cancel", "Default Magnification Size", "640", "Check for Updates at Startup",
+  const char* texts[] = {"Save",
+                         "Cancel",
+                         "Default Magnification Size",
+                         "640",
+                         "Check for Updates at Startup",
                          "Show Control Panel"};
   ASSERT_EQ(window->Controls().size(), 6u);
   for (size_t i = 0; i < std::size(controls); ++i) {
@@ -114,7 +119,10 @@ TEST_F(SettingsWindowTest, SaveWritesWhatIsShownAndAppliesANonZeroSize) {
     const char* typed;
     bool update, panel;
     int32_t zoomAfter;
-  } cases[] = {{"500", true, false, 500}, {"000", false, true, 640}, {"150", true, true, 150}, {"", false, false, 640}};
+  } cases[] = {{"500", true, false, 500},
+               {"000", false, true, 640},
+               {"150", true, true, 150},
+               {"", false, false, 640}};
   for (const auto& c : cases) {
     mCodeBaseGlv::pZoomSize = 640;
     auto window = wGeneralSettings();

@@ -26,13 +26,15 @@ TEST(EditMaskTest, DigitsUpToTheMaskAndTheLimit) {
     const char* text;
     bool allowed;
   } cases[] = {
-      {"###", 3, "", true},     {"###", 3, "3", true},     {"###", 3, "300", true}, {"###", 3, "3000", false},
-      {"###", 3, "3a", false},  {"###", 3, "-3", false},   {"###", 3, " 3", false}, {"###", 2, "300", false},
-      {"", 0, "anything", true}, {"", 3, "abcd", false},   {"##-#", 0, "12-3", true}, {"##-#", 0, "1213", false},
+      {"###", 3, "", true},          {"###", 3, "3", true},     {"###", 3, "300", true},
+      {"###", 3, "3000", false},     {"###", 3, "3a", false},   {"###", 3, "-3", false},
+      {"###", 3, " 3", false},       {"###", 2, "300", false},  {"", 0, "anything", true},
+      {"", 3, "abcd", false},        {"##-#", 0, "12-3", true}, {"##-#", 0, "1213", false},
       {"###", 3, "\xd9\xa3", false},  // an Arabic-Indic digit is not one of ours
   };
   for (const auto& c : cases)
-    EXPECT_EQ(EditMaskAllows(c.mask, c.limit, c.text), c.allowed) << c.mask << " " << c.limit << " " << c.text;
+    EXPECT_EQ(EditMaskAllows(c.mask, c.limit, c.text), c.allowed)
+        << c.mask << " " << c.limit << " " << c.text;
 }
 
 TEST(ShortcutTextTest, CmdIsControl) {
@@ -93,8 +95,8 @@ TEST_F(ControlsTest, EditFieldShowsProgramTextAsItIsAndTypingFollowsTheMask) {
 
 TEST_F(ControlsTest, LostFocusOnlyWhenTheFocusMovesWithinTheWindow) {
   auto window = fields();
-  for (auto reason : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason, Qt::TabFocusReason, Qt::MouseFocusReason,
-                      Qt::OtherFocusReason}) {
+  for (auto reason : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason, Qt::TabFocusReason,
+                      Qt::MouseFocusReason, Qt::OtherFocusReason}) {
     QFocusEvent event(QEvent::FocusOut, reason);
     QCoreApplication::sendEvent(window->edtSize->NativeWidget(), &event);
   }

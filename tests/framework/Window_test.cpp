@@ -1,9 +1,9 @@
+#include "platform/framework/Window.h"
 #include "platform/desktop/virtual/VirtualDesktop.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/MenuBar.h"
 #include "platform/framework/PushButton.h"
 #include "platform/framework/QuitMenuItem.h"
-#include "platform/framework/Window.h"
 #include "tests/support/QtTestApp.h"
 
 #include <QCloseEvent>
@@ -65,8 +65,8 @@ class wSample : public Window {
     Top(70);
   }
   void Event_Close() override {
-    closes.push_back(std::to_string(Left()) + "," + std::to_string(Top()) + " " + std::to_string(Width()) + "x" +
-                     std::to_string(Height()));
+    closes.push_back(std::to_string(Left()) + "," + std::to_string(Top()) + " " + std::to_string(Width()) +
+                     "x" + std::to_string(Height()));
   }
   bool Event_CancelClose() override { return keepOnRequest; }
 
