@@ -28,6 +28,9 @@ constexpr Goal kGoals[] = {
     {"BM_PixelsTileRuns", "BM_PixelsTilePlain", 1},
     {"BM_PixelsFillsKept", "BM_PixelsFillsPainted", 1},
     {"BM_StartupToTrayIcon", "BM_BaselineBareTrayIcon", 1.5},
+    {"BM_StartupToPanelMapped", "BM_BaselineBareWindowMapped", 1.5},
+    // Memory: kilobytes counted as microseconds (see StartupBench.cpp).
+    {"BM_PanelResidentMemory", "BM_BaselineBareWindowResidentMemory", 1.3},
 };
 
 std::string NameOf(const benchmark::BenchmarkReporter::Run& run) {
