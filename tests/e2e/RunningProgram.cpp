@@ -48,11 +48,7 @@ RunningProgram::RunningProgram(int width, int height)
 RunningProgram::RunningProgram(const Session& session) : xvfb_(session.width, session.height) {
   x_ = std::make_unique<testing_support::XUser>();
   log_ = home_.Path() / "orbilux.log";
-  if (session.windowManager) {
-    windowManager_ = Spawn({"openbox", "--sm-disable"}, "");
-    // Up once it holds the window manager selection of the screen.
-    testing_support::PollUntil([&] { return x_->SelectionOwned("WM_S0"); });
-  }
+  if (session.windowManager) StartWindowManager();
   if (session.tray) StartTray();
 }
 
@@ -63,6 +59,12 @@ RunningProgram::~RunningProgram() {
   x_.reset();
 }
 
+void RunningProgram::StartWindowManager() {
+  windowManager_ = Spawn({"openbox", "--sm-disable"}, "");
+  // Up once it holds the window manager selection of the screen.
+  testing_support::PollUntil([&] { return x_->SelectionOwned("WM_S0"); });
+}
+
 void RunningProgram::StartTray() {
   // A tray for the status item, as on a user's desktop.
   tray_ = Spawn({"trayer", "--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24",
@@ -71,6 +73,8 @@ void RunningProgram::StartTray() {
 }
 
 void RunningProgram::Start() {
+  exited_ = false;
+  exitStatus_ = 0;
   unsetenv("QT_QPA_PLATFORM");
   program_ = Spawn({ORBILUX_BINARY}, log_.string());
 }

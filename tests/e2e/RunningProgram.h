@@ -28,6 +28,10 @@ class RunningProgram {
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;
 
+  // A reparenting window manager (openbox) for ordinary windows, as on a user's desktop; returns once it
+  // manages the screen.
+  void StartWindowManager();
+  // Starts the program; again after it has ended, with the same HOME.
   void Start();
   void StartTray();      // a tray that comes up now
   bool Running();        // still alive

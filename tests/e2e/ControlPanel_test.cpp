@@ -1,0 +1,151 @@
+// The control panel of the real program under a reparenting window manager (openbox): where it first
+// shows, that a place and size the window manager gave it survive Ctrl+Q and come back start after start,
+// and its size on a scaled desktop.
+#include "tests/e2e/RunningProgram.h"
+#include "tests/support/PollUntil.h"
+#include "tests/support/TempHome.h"
+
+#include <X11/keysym.h>
+#include <xcb/xcb.h>
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+using e2e::RunningProgram;
+using testing_support::PollUntil;
+using testing_support::ReadFile;
+using Window = testing_support::XUser::TopLevelWindow;
+
+namespace {
+
+std::string Geometry(int height, int width, int left, int top) {
+  return "<pWinHeight>" + std::to_string(height) + "</pWinHeight>\n<pWinWidth>" + std::to_string(width) +
+         "</pWinWidth>\n<pWinLeft>" + std::to_string(left) + "</pWinLeft>\n<pWinTop>" + std::to_string(top) +
+         "</pWinTop>\n";
+}
+
+class EndToEndControlPanel : public ::testing::Test {
+ protected:
+  EndToEndControlPanel() {
+    program.StartWindowManager();
+    // No update check at start-up: it would open and close the panel once more.
+    testing_support::WriteFile(program.GeneralSettings(),
+                               "<pZoomSize>300</pZoomSize>\n<pUpdateAtStartup>FALSE</pUpdateAtStartup>\n"
+                               "<pControlPanel>TRUE</pControlPanel>\n");
+  }
+
+  std::filesystem::path ScreenFile() { return program.Home().Config() / "OrbiluxScreenSettings.ini"; }
+
+  // The panel's client window once it is mapped inside the window manager's frame.
+  std::optional<Window> Panel() {
+    for (const Window& w : program.X().WindowsOfClass("orbilux"))
+      if (w.mapped && w.name == "Orbilux" && w.id != w.frame) return w;
+    return std::nullopt;
+  }
+  Window WaitForPanel() {
+    std::optional<Window> panel;
+    EXPECT_TRUE(PollUntil([&] { return (panel = Panel()).has_value(); })) << program.Output();
+    return panel.value_or(Window{});
+  }
+
+  // The content as the screen shows it at this place (logical pixels, drawn at the scale): the
+  // rectangle's black border at (20, 14), white inside it, and the product picture at (22, 16).
+  bool ContentShownAt(int left, int top, int scale = 1) {
+    static const QImage logo(QString(ORBILUX_RESOURCES "/Orbilux.jpg"));
+    const int x0 = (left + 20) * scale, y0 = (top + 14) * scale;
+    const QImage shot = program.X().Screenshot(x0, y0, 135 * scale, 134 * scale);
+    const auto near = [](QRgb a, QRgb b) {
+      return std::abs(qRed(a) - qRed(b)) <= 8 && std::abs(qGreen(a) - qGreen(b)) <= 8 &&
+             std::abs(qBlue(a) - qBlue(b)) <= 8;
+    };
+    if (!near(shot.pixel(0, 0), qRgb(0, 0, 0)) || !near(shot.pixel(scale, scale), qRgb(255, 255, 255)))
+      return false;
+    for (int y = 0; y < logo.height(); ++y)
+      for (int x = 0; x < logo.width(); ++x)
+        if (!near(shot.pixel((2 + x) * scale + scale / 2, (2 + y) * scale + scale / 2), logo.pixel(x, y)))
+          return false;
+    return true;
+  }
+
+  // Ctrl+Q as the user types it, into the panel; the program must end by itself with exit code 0.
+  void QuitWithCtrlQ(const Window& panel) {
+    auto& x = program.X();
+    x.MoveTo(panel.x + panel.width - 20, panel.y + panel.height - 10);  // an empty part of the content
+    x.Click();
+    x.KeyChord({XK_Control_L, XK_q});
+    ASSERT_TRUE(PollUntil([&] { return !program.Running(); })) << program.Output();
+    EXPECT_EQ(program.Stop(), 0) << program.Output();
+  }
+
+  void MoveAndResize(const Window& panel, int x, int y, int width, int height) {
+    // What xdotool's windowmove and windowsize send: requests the window manager carries out.
+    const uint32_t values[] = {static_cast<uint32_t>(x), static_cast<uint32_t>(y),
+                               static_cast<uint32_t>(width), static_cast<uint32_t>(height)};
+    xcb_configure_window(
+        program.X().Connection(), panel.id,
+        XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+        values);
+    program.X().Sync();
+  }
+
+  RunningProgram program{1280, 800};
+};
+
+}  // namespace
+
+TEST_F(EndToEndControlPanel, ComesBackWhereTheWindowManagerLeftItStartAfterStart) {
+  program.Start();
+  const Window first = WaitForPanel();
+  // The content at (20, 60), 365 x 168: the client window is as wide, the menu bar lies above the
+  // content inside it, and the client's bottom edge is the content's.
+  EXPECT_EQ(first.x, 20);
+  EXPECT_EQ(first.width, 365);
+  EXPECT_EQ(first.y + first.height, 60 + 168);
+  const int bar = 60 - first.y;
+  EXPECT_GT(bar, 0);
+  EXPECT_TRUE(PollUntil([&] { return ContentShownAt(20, 60); })) << "the product picture in its frame";
+
+  MoveAndResize(first, 300, 200, 500, 300);
+  ASSERT_TRUE(PollUntil([&] {
+    const auto panel = Panel();
+    return panel && panel->x == 300 && panel->y == 200 && panel->width == 500 && panel->height == 300;
+  }));
+  ASSERT_TRUE(PollUntil([&] { return ContentShownAt(300, 200 + bar); }));
+  QuitWithCtrlQ(*Panel());
+  const std::string saved = Geometry(300 - bar, 500, 300, 200 + bar);
+  EXPECT_EQ(ReadFile(ScreenFile()), saved);
+
+  for (int start = 1; start <= 5; ++start) {
+    program.Start();
+    const Window panel = WaitForPanel();
+    EXPECT_EQ(panel.x, 300) << "start " << start;
+    EXPECT_EQ(panel.y, 200) << "start " << start;
+    EXPECT_EQ(panel.width, 500) << "start " << start;
+    EXPECT_EQ(panel.height, 300) << "start " << start;
+    EXPECT_TRUE(PollUntil([&] { return ContentShownAt(300, 200 + bar); })) << "start " << start;
+    QuitWithCtrlQ(panel);
+    EXPECT_EQ(ReadFile(ScreenFile()), saved) << "start " << start;
+  }
+}
+
+TEST_F(EndToEndControlPanel, OnADesktopScaledTwoTimesThePanelIsTwiceAsLargeAndTheFileStaysInItsPixels) {
+  // Xft.dpi, as a desktop's settings set it, is what Qt programs take their scale from.
+  const std::string resources = "Xft.dpi:\t192\n";
+  auto& x = program.X();
+  xcb_change_property(x.Connection(), XCB_PROP_MODE_REPLACE, x.Root(), XCB_ATOM_RESOURCE_MANAGER,
+                      XCB_ATOM_STRING, 8, static_cast<uint32_t>(resources.size()), resources.data());
+  x.Sync();
+  program.Start();
+  const Window panel = WaitForPanel();
+  EXPECT_EQ(panel.x, 40);
+  EXPECT_EQ(panel.width, 730);
+  EXPECT_EQ(panel.y + panel.height, 2 * (60 + 168)) << "content 730 x 336 device pixels from (40, 120)";
+  EXPECT_TRUE(PollUntil([&] { return ContentShownAt(20, 60, 2); }));
+  QuitWithCtrlQ(panel);
+  EXPECT_EQ(ReadFile(ScreenFile()), Geometry(168, 365, 20, 60));
+}
