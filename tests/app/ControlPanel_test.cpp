@@ -23,7 +23,7 @@ namespace {
 class ControlPanelTest : public testing_support::ProgramFixture {
  protected:
   // Starts with a general file of our own: no update check, and the panel only when asked for.
-  void StartWith(const std::string& zoom, const std::string& panel) {
+  void BeginWithSettings(const std::string& zoom, const std::string& panel) {
     WriteFile(home.Config() / "OrbiluxGeneralSettings.ini",
               "<pZoomSize>" + zoom +
                   "</pZoomSize>\n<pUpdateAtStartup>FALSE</pUpdateAtStartup>\n<pControlPanel>" + panel +
@@ -112,7 +112,7 @@ TEST_F(ControlPanelTest, FirstStartShowsThePanelAsLaidOut) {
 }
 
 TEST_F(ControlPanelTest, SavedGeometryIsAppliedWithItsLimits) {
-  StartWith("300", "FALSE");
+  BeginWithSettings("300", "FALSE");
   ASSERT_FALSE(PanelOpen());
   const struct {
     const char *height, *width, *left, *top;
@@ -145,7 +145,7 @@ TEST_F(ControlPanelTest, SavedGeometryIsAppliedWithItsLimits) {
 }
 
 TEST_F(ControlPanelTest, SliderSetsTheMagnifierSizeAtOnceAndWritesNothing) {
-  StartWith("0", "TRUE");
+  BeginWithSettings("0", "TRUE");
   const std::string general = ReadFile(home.Config() / "OrbiluxGeneralSettings.ini");
   auto panel = wMain();
   EXPECT_EQ(panel->slideMagSize->Value(), 400) << "the current size, not the layout's 300";
@@ -159,7 +159,7 @@ TEST_F(ControlPanelTest, SliderSetsTheMagnifierSizeAtOnceAndWritesNothing) {
 }
 
 TEST_F(ControlPanelTest, OpeningThePanelNeverChangesTheMagnifierSize) {
-  StartWith("1000", "TRUE");
+  BeginWithSettings("1000", "TRUE");
   EXPECT_EQ(wMain()->slideMagSize->Value(), 800) << "the thumb at the end";
   EXPECT_EQ(mCodeBaseGlv::pZoomSize, 1000) << "until the user moves the slider";
 }
@@ -177,7 +177,7 @@ TEST_F(ControlPanelTest, ToggleGoesByTheFlagAlone) {
       {true, true, false, false, true},
       {true, false, false, false, true},  // made and closed at once: the geometry is written again
   };
-  StartWith("300", "FALSE");
+  BeginWithSettings("300", "FALSE");
   for (const auto& c : cases) {
     std::filesystem::remove(ScreenFile());
     if (c.open) wMain();
@@ -191,7 +191,7 @@ TEST_F(ControlPanelTest, ToggleGoesByTheFlagAlone) {
 }
 
 TEST_F(ControlPanelTest, ClosedAndOpenedAgainItComesBackWhereItWas) {
-  StartWith("300", "TRUE");
+  BeginWithSettings("300", "TRUE");
   auto panel = wMain();
   panel->Left(300);
   panel->Top(-20);
@@ -208,7 +208,7 @@ TEST_F(ControlPanelTest, ClosedAndOpenedAgainItComesBackWhereItWas) {
 }
 
 TEST_F(ControlPanelTest, WindowManagerCloseCountsAsHiding) {
-  StartWith("300", "TRUE");
+  BeginWithSettings("300", "TRUE");
   auto panel = wMain();
   panel->Left(123);
   QCloseEvent close;
@@ -222,7 +222,7 @@ TEST_F(ControlPanelTest, WindowManagerCloseCountsAsHiding) {
 }
 
 TEST_F(ControlPanelTest, QuitClosesThePanelFirstSoItsPlaceIsKept) {
-  StartWith("300", "TRUE");
+  BeginWithSettings("300", "TRUE");
   auto panel = wMain();
   panel->Left(410);
   panel->Top(320);
@@ -245,7 +245,7 @@ TEST_F(ControlPanelTest, StartUpShowsThePanelWhenTheSettingSaysSo) {
   for (const auto& c : cases) {
     testing_support::ResetProgramGlobals();
     UseScreen(1440, 900);
-    StartWith("300", c.setting);
+    BeginWithSettings("300", c.setting);
     EXPECT_EQ(app->pShowCP, c.shown) << c.setting;
     EXPECT_EQ(PanelOpen(), c.shown) << c.setting;
     EXPECT_FALSE(std::filesystem::exists(ScreenFile()));
