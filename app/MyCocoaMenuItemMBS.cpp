@@ -1,5 +1,6 @@
 #include "app/MyCocoaMenuItemMBS.h"
 
+#include "app/wAbout.h"
 #include "overlays/mCodeBaseStdOverlays.h"
 #include "platform/framework/Application.h"
 
@@ -7,6 +8,8 @@ void MyCocoaMenuItemMBS::Event_Action() {
   // Tags follow the commands, not the menu order; a tag of no command does nothing.
   if (tag() == 1) {
     mCodeBaseStd::sMouseDazuvozShow();
+  } else if (tag() == 2) {
+    wAbout->Show();
   } else if (tag() == 3) {
     framework::Quit(0);
   } else if (tag() == 4) {

@@ -14,6 +14,7 @@
 #include "platform/framework/Text.h"
 #include "platform/kit/NSMenuMBS.h"
 #include "platform/kit/NSStatusItemMBS.h"
+#include "update/cAutoUpdate.h"
 
 using namespace framework;
 
@@ -51,10 +52,18 @@ void Orbilux::sStartup() {
   if (Val(mGeneralSettings::pZoomSize) != 0)
     mCodeBaseGlv::pZoomSize = ToInt32(Val(mGeneralSettings::pZoomSize));
 
+  if (TextEquals(mGeneralSettings::pUpdateAtStartup, "TRUE")) CheckForUpdates(false);
+
   if (TextEquals(mGeneralSettings::pControlPanel, "TRUE")) {
     pShowCP = true;
     wMain()->Show();
   }
+}
+
+void Orbilux::CheckForUpdates(bool flag) {
+  // The checker is let go when the check returns; a download it started keeps it alive on its own.
+  Ref<cAutoUpdate> checker = New<cAutoUpdate>();
+  checker->sCheckVersion(wMain(), "orbilux", flag);
 }
 
 void Orbilux::sSetupStatusMenu() {

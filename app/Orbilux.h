@@ -58,6 +58,9 @@ class Orbilux : public framework::Application {
 
  private:
   void sStartup();
+  // One update check with the control panel as the parent of its dialogs; flag False reports only a
+  // newer version.
+  void CheckForUpdates(bool flag);
   void sSetupStatusMenu();
   void sSetupStatusMenuItems();
 };

@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+class QWidget;
+
 namespace framework {
 
 // What a modal dialog showed, as the presenter received it.
@@ -17,6 +19,8 @@ struct ShownDialog {
   String explanation;
   std::vector<String> buttons;  // visible buttons: action, alternate, cancel
   bool withinWindow = false;
+  // The window it is modal within (a sheet of it); nil for a dialog on its own.
+  QWidget* parent = nullptr;
   // Save dialogs: the prompt is the message; the folder it starts in and the name it suggests.
   String initialDirectory;
   String suggestedFileName;

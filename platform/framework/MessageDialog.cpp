@@ -1,6 +1,7 @@
 #include "platform/framework/MessageDialog.h"
 
 #include "platform/framework/DialogPresenter.h"
+#include "platform/framework/Window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,7 +18,9 @@ int beeps = 0;
 class QtDialogPresenter : public DialogPresenter {
  public:
   int Present(const ShownDialog& dialog) override {
-    QMessageBox box;
+    QMessageBox box(dialog.parent);
+    // A sheet: modal within its window, the rest of the program stays usable.
+    if (dialog.parent) box.setWindowModality(Qt::WindowModal);
     box.setTextFormat(Qt::PlainText);
     // Without a title of its own a message dialog carries its heading in the title bar, which is also how
     // window lists and the tests find it; a message box carries the application's name.
@@ -49,7 +52,8 @@ class QtDialogPresenter : public DialogPresenter {
   }
 
   String PresentSaveAs(const ShownDialog& dialog) override {
-    QFileDialog box;
+    QFileDialog box(dialog.parent);
+    if (dialog.parent) box.setWindowModality(Qt::WindowModal);
     box.setAcceptMode(QFileDialog::AcceptSave);
     box.setFileMode(QFileDialog::AnyFile);
     // Without a title of its own the dialog carries its prompt in the title bar, as message dialogs
@@ -72,13 +76,14 @@ Ref<MessageDialogButton> MakeButton(const String& caption, bool visible) {
   return button;
 }
 
-Ref<MessageDialogButton> Show(MessageDialog& dialog, bool within) {
+Ref<MessageDialogButton> Show(MessageDialog& dialog, const Ref<Window>& parent, bool within) {
   ShownDialog shown;
   shown.icon = dialog.Icon;
   shown.title = dialog.Title;
   shown.message = dialog.Message;
   shown.explanation = dialog.Explanation;
   shown.withinWindow = within;
+  if (parent && parent->IsOpen()) shown.parent = parent->NativeWindow();
   std::vector<Ref<MessageDialogButton>> order;
   for (const auto& button : {dialog.ActionButton, dialog.AlternateActionButton, dialog.CancelButton}) {
     if (button && button->Visible) {
@@ -100,9 +105,11 @@ MessageDialog::MessageDialog()
       CancelButton(MakeButton("Cancel", false)),
       AlternateActionButton(MakeButton("", false)) {}
 
-Ref<MessageDialogButton> MessageDialog::ShowModal() { return Show(*this, false); }
+Ref<MessageDialogButton> MessageDialog::ShowModal() { return Show(*this, nullptr, false); }
 
-Ref<MessageDialogButton> MessageDialog::ShowModalWithin(const Ref<Window>&) { return Show(*this, true); }
+Ref<MessageDialogButton> MessageDialog::ShowModalWithin(const Ref<Window>& parent) {
+  return Show(*this, parent, true);
+}
 
 void MsgBox(const String& text) {
   ShownDialog shown;

@@ -2,16 +2,18 @@
 
 #include "platform/framework/DialogPresenter.h"
 #include "platform/framework/FolderItem.h"
+#include "platform/framework/Window.h"
 
 namespace framework {
 namespace {
 
-Ref<FolderItem> Show(const SaveAsDialog& dialog, bool within) {
+Ref<FolderItem> Show(const SaveAsDialog& dialog, const Ref<Window>& parent, bool within) {
   ShownDialog shown;
   shown.kind = ShownDialog::Kind::SaveAsDialog;
   shown.title = dialog.Title;
   shown.message = dialog.PromptText;
   shown.withinWindow = within;
+  if (parent && parent->IsOpen()) shown.parent = parent->NativeWindow();
   if (dialog.InitialDirectory) shown.initialDirectory = dialog.InitialDirectory->Path().string();
   shown.suggestedFileName = dialog.SuggestedFileName;
   const String chosen = CurrentDialogPresenter().PresentSaveAs(shown);
@@ -20,8 +22,8 @@ Ref<FolderItem> Show(const SaveAsDialog& dialog, bool within) {
 
 }  // namespace
 
-Ref<FolderItem> SaveAsDialog::ShowModal() { return Show(*this, false); }
+Ref<FolderItem> SaveAsDialog::ShowModal() { return Show(*this, nullptr, false); }
 
-Ref<FolderItem> SaveAsDialog::ShowModalWithin(const Ref<Window>&) { return Show(*this, true); }
+Ref<FolderItem> SaveAsDialog::ShowModalWithin(const Ref<Window>& parent) { return Show(*this, parent, true); }
 
 }  // namespace framework

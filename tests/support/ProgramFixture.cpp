@@ -4,7 +4,9 @@
 #include "app/mGeneralSettings.h"
 #include "app/mProgramInfo.h"
 #include "app/mScreenSettings.h"
+#include "tests/support/HttpTestServers.h"
 #include "tests/support/QtTestApp.h"
+#include "update/cAutoUpdate.h"
 
 #include <ctime>
 
@@ -28,6 +30,8 @@ void ResetProgramGlobals() {
 ProgramFixture::ProgramFixture() {
   EnsureQtApp();
   ResetProgramGlobals();
+  // A first start checks for updates: tests never reach the configured update server, only one of theirs.
+  cAutoUpdate::UpdateHost() = "127.0.0.1:" + std::to_string(RefusingPort());
   FixClock(2011, 3, 7, 9, 5, 2);
   NewRuntime(1440, 900);
 }

@@ -1,0 +1,535 @@
+#include "app/Orbilux.h"
+#include "app/mProgramInfo.h"
+#include "app/wAbout.h"
+#include "app/wGeneralSettings.h"
+#include "app/wMain.h"
+#include "platform/framework/FolderItem.h"
+#include "platform/framework/Window.h"
+#include "tests/support/HttpTestServers.h"
+#include "tests/support/ProgramFixture.h"
+#include "update/cAutoUpdate.h"
+#include "update/wAutoUpdate.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using namespace framework;
+using namespace std::chrono_literals;
+using testing_support::PythonHttpServer;
+using testing_support::ReadFile;
+using testing_support::ScriptedServer;
+using testing_support::ServerConnection;
+using testing_support::WriteFile;
+using Kind = framework::ShownDialog::Kind;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The checker with its protected parts in reach of the tests.
+class OpenChecker : public cAutoUpdate {
+ public:
+  using cAutoUpdate::fParseKey;
+  using cAutoUpdate::SaveItem;
+  using cAutoUpdate::sUpdate;
+  using cAutoUpdate::UpdateDescription;
+  using cAutoUpdate::UpdateName;
+  using cAutoUpdate::UpdateURL;
+  using cAutoUpdate::UpdateVersion;
+};
+
+template <class W>
+Ref<W> OpenOne() {
+  for (const Ref<Window>& window : OpenWindows())
+    if (auto found = std::dynamic_pointer_cast<W>(window.shared())) return Ref<W>(found);
+  return nullptr;
+}
+
+bool RunLoopUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
+  const auto end = Clock::now() + limit;
+  while (!done()) {
+    if (Clock::now() > end) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+  }
+  return true;
+}
+
+std::string Pattern(size_t size) {
+  std::string bytes(size, '\0');
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + i / 97) & 0xff);
+  return bytes;
+}
+
+const String kUnavailable = "Version Download for ORBILUX\nCurrently Unavailable ...";
+const String kLatest = "Version Download for ORBILUX\nYou Currently Have the Latest Version ...";
+const String kPage12 =
+    "<html><version>1.2</version><url>URL</url><name>Orbilux 1.2</name><description>Sharper "
+    "ring</description>";
+
+class UpdateCheckTest : public testing_support::ProgramFixture {
+ protected:
+  UpdateCheckTest() {
+    cAutoUpdate::UpdateHost() = "127.0.0.1:" + std::to_string(testing_support::RefusingPort());
+  }
+
+  void StartWith(const char* updateAtStartup, const char* controlPanel) {
+    WriteFile(home.Config() / "OrbiluxGeneralSettings.ini",
+              std::string("<pZoomSize>300</pZoomSize>\n<pUpdateAtStartup>") + updateAtStartup +
+                  "</pUpdateAtStartup>\n<pControlPanel>" + controlPanel + "</pControlPanel>\n");
+    ASSERT_TRUE(Start());
+  }
+
+  // The update server answers every request with these bytes.
+  void ServeAnswer(std::string answer) {
+    server = std::make_unique<ScriptedServer>([answer](ServerConnection& c) { c.Send(answer); });
+    cAutoUpdate::UpdateHost() = server->Host();
+  }
+  void ServePage(const std::string& page) { ServeAnswer(ScriptedServer::Answer(page)); }
+  void ServeScript(ScriptedServer::Script script) {
+    server = std::make_unique<ScriptedServer>(std::move(script));
+    cAutoUpdate::UpdateHost() = server->Host();
+  }
+
+  Ref<OpenChecker> Check(bool flag, const Ref<Window>& parent = nullptr) {
+    Ref<OpenChecker> checker = New<OpenChecker>();
+    checker->sCheckVersion(parent ? parent : Ref<Window>(wMain()), "orbilux", flag);
+    return checker;
+  }
+
+  std::unique_ptr<ScriptedServer> server;
+};
+
+}  // namespace
+
+TEST(VersionCompareTest, VersionsCompareAsText) {
+  const struct {
+    const char* page;
+    const char* program;
+    bool newer;
+  } cases[] = {
+      {"1.2", "1.1.1", true},    {"1.1.1", "1.1.1", false}, {"1.1.10", "1.1.9", false},
+      {"1.1.0", "1.1.1", false}, {"2", "1.1.1", true},      {"1.1.1a", "1.1.1", true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(cAutoUpdate::IsNewer(c.page, c.program), c.newer) << c.page << " " << c.program;
+}
+
+TEST(VersionCompareTest, TheVersionPageIsFetchedFromTheUpdateHost) {
+  const String saved = cAutoUpdate::UpdateHost();
+  cAutoUpdate::UpdateHost() = "127.0.0.1:8080";
+  EXPECT_EQ(cAutoUpdate::VersionPageAddress("orbilux"), "http://127.0.0.1:8080/autoupdate/orbilux.html");
+  cAutoUpdate::UpdateHost() = saved;
+}
+
+TEST(ParseKeyTest, ReadsTheFirstElementAsItStands) {
+  OpenChecker checker;
+  const struct {
+    const char* key;
+    const char* page;
+    const char* value;
+  } cases[] = {
+      {"version", "<version>1.2</version><version>1.0</version>", "1.2"},
+      {"description", "x<description>one\r\ntwo\n</description>", "one\r\ntwo\n"},
+      {"name", "<name> &amp; <b>x</b> </name>", " &amp; <b>x</b> "},
+      {"url", "<version>1.2</version>", ""},
+      {"url", "</url>http://x<url>", ""},
+      {"version", "", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(checker.fParseKey(c.key, c.page), c.value) << c.page;
+}
+
+TEST_F(UpdateCheckTest, EachOutcomeShowsItsDialogAsASheetAndEveryCheckClosesTheControlPanel) {
+  StartWith("FALSE", "FALSE");
+  const String offer12 = "Version Available: 1.2";
+  const String offer12Explanation = "Orbilux 1.2\nVersion: 1.2\n\nSharper ring";
+  const struct {
+    const char* what;
+    std::string answer;
+    bool flag;
+    std::vector<std::vector<String>> dialogs;  // message, explanation, buttons...
+  } cases[] = {
+      {"newer, start-up",
+       ScriptedServer::Answer(kPage12),
+       false,
+       {{offer12, offer12Explanation, "Download Now", "Cancel"}}},
+      {"newer, about",
+       ScriptedServer::Answer(kPage12),
+       true,
+       {{offer12, offer12Explanation, "Download Now", "Cancel"}}},
+      {"same, about",
+       ScriptedServer::Answer("<version>1.1.1</version>"),
+       true,
+       {{kLatest, "Please Try Later ...", "Close"}}},
+      {"same, start-up", ScriptedServer::Answer("<version>1.1.1</version>"), false, {}},
+      {"older, about",
+       ScriptedServer::Answer("<version>1.0.9</version>"),
+       true,
+       {{kLatest, "Please Try Later ...", "Close"}}},
+      {"version twice: the first counts",
+       ScriptedServer::Answer("<version>1.0</version><version>1.3</version>"),
+       true,
+       {{kLatest, "Please Try Later ...", "Close"}}},
+      {"values over several lines",
+       ScriptedServer::Answer(
+           "<version>1.2</version><name>Orbilux\n1.2</name><description>One\nTwo</description>"),
+       false,
+       {{offer12, "Orbilux\n1.2\nVersion: 1.2\n\nOne\nTwo", "Download Now", "Cancel"}}},
+      {"an error page holding the elements",
+       ScriptedServer::Answer(kPage12, "404 Not Found"),
+       false,
+       {{offer12, offer12Explanation, "Download Now", "Cancel"}}},
+      {"no url",
+       ScriptedServer::Answer("<version>1.2</version><name>N</name><description>D</description>"),
+       false,
+       {{offer12, "N\nVersion: 1.2\n\nD", "Download Now", "Cancel"}}},
+      {"no version, about",
+       ScriptedServer::Answer("<html>Not here</html>"),
+       true,
+       {{kUnavailable, "", "Close"}}},
+      {"no version, start-up", ScriptedServer::Answer("<html>Not here</html>"), false, {}},
+      {"empty answer, about", "", true, {{kUnavailable, "", "Close"}}},
+      {"garbage, about",
+       std::string("\x00\x01\xfe<version>9</version>\r\n\r\n<version>9</version>", 45),
+       true,
+       {{kUnavailable, "", "Close"}}},
+      {"cut short",
+       "HTTP/1.0 200 OK\r\nContent-Length: 500\r\n\r\n<version>1.2</version><name>Orbilux 1.2</name><descr",
+       false,
+       {{offer12, "Orbilux 1.2\nVersion: 1.2\n\n", "Download Now", "Cancel"}}},
+  };
+  for (const auto& c : cases) {
+    for (bool shown : {false, true}) {
+      app->pShowCP = shown;
+      if (shown) wMain->Show();
+      ServeAnswer(c.answer);
+      const size_t before = dialogs.Shown().size();
+      if (!c.dialogs.empty() && c.dialogs[0].size() == 4) dialogs.AnswerNext(1);  // Cancel the offer
+      Check(c.flag);
+      const std::vector<ShownDialog> seen(dialogs.Shown().begin() + static_cast<long>(before),
+                                          dialogs.Shown().end());
+      ASSERT_EQ(seen.size(), c.dialogs.size()) << c.what;
+      for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].kind, Kind::MessageDialog) << c.what;
+        EXPECT_EQ(seen[i].icon, 2) << c.what;
+        EXPECT_TRUE(seen[i].withinWindow) << c.what;
+        EXPECT_EQ(seen[i].title, "") << c.what;
+        EXPECT_EQ(seen[i].message, c.dialogs[i][0]) << c.what;
+        EXPECT_EQ(seen[i].explanation, c.dialogs[i][1]) << c.what;
+        EXPECT_EQ(seen[i].buttons, std::vector<String>(c.dialogs[i].begin() + 2, c.dialogs[i].end()))
+            << c.what;
+      }
+      EXPECT_FALSE(OpenOne<class wMain>()) << c.what;
+      EXPECT_EQ(app->pShowCP, shown) << c.what;
+      EXPECT_FALSE(OpenOne<class wAutoUpdate>()) << c.what;
+    }
+  }
+}
+
+TEST_F(UpdateCheckTest, ServersThatFailOrStaySilentGiveUnavailable) {
+  StartWith("FALSE", "FALSE");
+  const struct {
+    const char* what;
+    ScriptedServer::Script script;
+    double atLeast;
+  } cases[] = {
+      {"silent", [](ServerConnection& c) { c.WaitForClientClose(); }, 5.0},
+      {"a 50 MiB page without the elements",
+       [](ServerConnection& c) { c.Send(ScriptedServer::Answer(std::string(50 << 20, 'x'))); }, 0},
+  };
+  for (const auto& c : cases) {
+    ServeScript(c.script);
+    const auto start = Clock::now();
+    Check(true);
+    const double waited = std::chrono::duration<double>(Clock::now() - start).count();
+    EXPECT_GE(waited, c.atLeast) << c.what;
+    EXPECT_LT(waited, c.atLeast + 10) << c.what;
+    ASSERT_FALSE(dialogs.Shown().empty()) << c.what;
+    EXPECT_EQ(dialogs.Shown().back().message, kUnavailable) << c.what;
+  }
+  cAutoUpdate::UpdateHost() = "127.0.0.1:" + std::to_string(testing_support::RefusingPort());
+  const size_t before = dialogs.Shown().size();
+  Check(true);
+  ASSERT_EQ(dialogs.Shown().size(), before + 1);
+  EXPECT_EQ(dialogs.Shown().back().message, kUnavailable);
+}
+
+TEST_F(UpdateCheckTest, ASlowButSteadyServerIsWaitedFor) {
+  StartWith("FALSE", "FALSE");
+  ServeScript([](ServerConnection& c) {
+    const std::string answer = ScriptedServer::Answer(kPage12);
+    // Four pieces two seconds apart: more than the 5 s in all, never 5 s of silence.
+    const size_t piece = answer.size() / 4 + 1;
+    for (size_t at = 0; at < answer.size(); at += piece) {
+      if (at) std::this_thread::sleep_for(2s);
+      c.Send(answer.substr(at, piece));
+    }
+  });
+  dialogs.AnswerNext(1);
+  const auto start = Clock::now();
+  Ref<OpenChecker> checker = Check(false);
+  EXPECT_GE(std::chrono::duration<double>(Clock::now() - start).count(), 5.5);
+  ASSERT_EQ(dialogs.Shown().size(), 1u);
+  EXPECT_EQ(dialogs.Shown()[0].message, "Version Available: 1.2");
+  EXPECT_EQ(checker->UpdateDescription, "Sharper ring");
+}
+
+TEST_F(UpdateCheckTest, TheRequestIsThePlainGetOfTheVersionPage) {
+  StartWith("FALSE", "FALSE");
+  ServePage("<version>1.1.1</version>");
+  Check(false);
+  ASSERT_EQ(server->Requests().size(), 1u);
+  EXPECT_EQ(server->Requests()[0], "GET /autoupdate/orbilux.html HTTP/1.0\r\nHost: " + server->Host() +
+                                       "\r\nAccept: */*\r\nAccept-Language: en\r\n\r\n");
+}
+
+TEST_F(UpdateCheckTest, AnOfferLeadsToTheSaveDialogOnlyWhenAccepted) {
+  StartWith("FALSE", "FALSE");
+  ServePage(kPage12);
+  // Cancel: no save dialog.
+  dialogs.AnswerNext(1);
+  Ref<OpenChecker> declined = Check(true);
+  ASSERT_EQ(dialogs.Shown().size(), 1u);
+  EXPECT_FALSE(declined->SaveItem);
+  // Download Now, then the save dialog cancelled: no download.
+  dialogs.AnswerNext(0);
+  Ref<OpenChecker> saveCancelled = Check(true);
+  ASSERT_EQ(dialogs.Shown().size(), 3u);
+  const ShownDialog& save = dialogs.Shown()[2];
+  EXPECT_EQ(save.kind, Kind::SaveAsDialog);
+  EXPECT_EQ(save.message, "Select Save Location");
+  EXPECT_EQ(save.title, "");
+  EXPECT_EQ(save.suggestedFileName, "orbilux.zip");
+  EXPECT_EQ(save.initialDirectory, home.Desktop().string());
+  EXPECT_TRUE(save.withinWindow);
+  EXPECT_FALSE(saveCancelled->SaveItem);
+  EXPECT_FALSE(OpenOne<class wAutoUpdate>());
+  EXPECT_FALSE(OpenOne<class wMain>());
+}
+
+TEST_F(UpdateCheckTest, AnAcceptedOfferDownloadsTheArchiveWithTheProgressWindow) {
+  StartWith("FALSE", "TRUE");
+  ASSERT_TRUE(app->pShowCP);
+  const std::string archive = Pattern(3 * 1024 * 1024 + 5);
+  std::filesystem::create_directories(home.Path() / "site");
+  WriteFile(home.Path() / "site" / "orbilux-1.2.zip", archive);
+  PythonHttpServer files(home.Path() / "site");
+  ServePage("<version>1.2</version><url>http://" + files.Host() +
+            "/orbilux-1.2.zip</url><name>Orbilux 1.2</name><description>D</description>");
+  std::filesystem::create_directories(home.Desktop());
+  const auto target = home.Desktop() / "orbilux.zip";
+  dialogs.AnswerNext(0);
+  dialogs.AnswerNextSaveAs(target.string());
+  std::weak_ptr<HTTPSocket> checker;
+  {
+    Ref<OpenChecker> held = Check(false);
+    checker = held.shared();
+    Ref<class wAutoUpdate> progress = OpenOne<class wAutoUpdate>();
+    ASSERT_TRUE(progress) << "the progress window is open when the check returns";
+    EXPECT_EQ(progress->stTitle->Text(), "Orbilux 1.2");
+    EXPECT_EQ(progress->Title(), "Downloading ...");
+    EXPECT_FALSE(OpenOne<class wMain>());
+    EXPECT_TRUE(app->pShowCP);
+  }
+  EXPECT_FALSE(checker.expired()) << "the progress window holds the checker";
+  ASSERT_TRUE(RunLoopUntil([] { return !OpenOne<class wAutoUpdate>(); })) << "a completion closes the window";
+  EXPECT_EQ(ReadFile(target), archive);
+  RunLoopUntil([&] { return checker.expired(); }, 2s);
+  EXPECT_TRUE(checker.expired());
+}
+
+TEST_F(UpdateCheckTest, ProgressShowsMegabytesToHundredths) {
+  StartWith("FALSE", "FALSE");
+  const struct {
+    int64_t bytes;
+    int64_t total;
+    const char* text;
+  } cases[] = {
+      {1572864, 3145728, "1.5MB of 3 MB"},
+      {5242, 3145728, "0MB of 3 MB"},
+      {5243, 3145728, "0.01MB of 3 MB"},
+      {100, 0, "0MB of 0 MB"},
+      {1048576 * 10 + 1, 1048576 * 10 + 5243 * 2, "10MB of 10.01 MB"},
+  };
+  Ref<OpenChecker> checker = New<OpenChecker>();
+  for (const auto& c : cases) {
+    checker->Event_ReceiveProgress(c.bytes, c.total, "");
+    Ref<class wAutoUpdate> progress = wAutoUpdate();
+    EXPECT_EQ(progress->stProgress->Text(), c.text);
+    EXPECT_EQ(progress->pbDownload->Maximum(), c.total);
+    EXPECT_EQ(progress->pbDownload->Value(), c.bytes);
+  }
+}
+
+TEST_F(UpdateCheckTest, AFailedDownloadShowsItsCodeInTheTitleLine) {
+  StartWith("FALSE", "FALSE");
+  std::filesystem::create_directories(home.Path() / "folder");
+  ServeAnswer(ScriptedServer::Answer("zip"));
+  const struct {
+    const char* what;
+    std::string url;
+    std::filesystem::path file;
+    const char* title;
+  } cases[] = {
+      {"refused", "http://127.0.0.1:" + std::to_string(testing_support::RefusingPort()) + "/a.zip",
+       home.Path() / "a.zip", "ERROR: 4"},
+      {"unwritable", "http://" + server->Host() + "/a.zip", home.Path() / "folder", "ERROR: 1"},
+  };
+  for (const auto& c : cases) {
+    Ref<OpenChecker> checker = New<OpenChecker>();
+    checker->UpdateURL = c.url;
+    checker->UpdateName = "Orbilux 1.2";
+    checker->sUpdate(GetFolderItem(c.file.string()));
+    Ref<class wAutoUpdate> progress = wAutoUpdate();
+    ASSERT_TRUE(RunLoopUntil([&] { return progress->stTitle->Text() != "Orbilux 1.2"; })) << c.what;
+    EXPECT_EQ(progress->stTitle->Text(), c.title) << c.what;
+    EXPECT_EQ(progress->pbDownload->Value(), 0) << c.what;
+    EXPECT_EQ(progress->pbDownload->Maximum(), 100) << c.what;
+    EXPECT_TRUE(progress->IsOpen()) << c.what;
+    progress->btnCancel->Push();
+    EXPECT_FALSE(OpenOne<class wAutoUpdate>()) << c.what;
+  }
+}
+
+TEST_F(UpdateCheckTest, CancelStopsTheTransferAndKeepsThePartialFile) {
+  StartWith("FALSE", "FALSE");
+  const std::string half = Pattern(500000);
+  ServeScript([&](ServerConnection& c) {
+    c.Send("HTTP/1.0 200 OK\r\nContent-Length: 1000000\r\n\r\n" + half);
+    c.WaitForClientClose();
+  });
+  std::weak_ptr<HTTPSocket> watch;
+  {
+    Ref<OpenChecker> checker = New<OpenChecker>();
+    watch = checker.shared();
+    checker->UpdateURL = server->Host() + "/a.zip";
+    checker->sUpdate(GetFolderItem((home.Path() / "a.zip").string()));
+  }
+  Ref<class wAutoUpdate> progress = wAutoUpdate();
+  ASSERT_TRUE(RunLoopUntil([&] { return progress->pbDownload->Value() == 500000; }));
+  progress->btnCancel->Push();
+  EXPECT_FALSE(OpenOne<class wAutoUpdate>());
+  progress = nullptr;
+  EXPECT_TRUE(watch.expired()) << "closing the window lets go of the checker";
+  EXPECT_EQ(ReadFile(home.Path() / "a.zip"), half);
+}
+
+TEST_F(UpdateCheckTest, EventsAfterTheWindowWasClosedOpenAFreshOne) {
+  StartWith("FALSE", "FALSE");
+  // Records the progress window each arrival wrote into.
+  class WatchingChecker : public OpenChecker {
+   public:
+    void Event_ReceiveProgress(int64_t bytes, int64_t total, const String& data) override {
+      cAutoUpdate::Event_ReceiveProgress(bytes, total, data);
+      Ref<class wAutoUpdate> window = wAutoUpdate();
+      seen.push_back({window.get(), window->stTitle->Text()});
+    }
+    std::vector<std::pair<const void*, String>> seen;
+  };
+  std::atomic<bool> more{false};
+  ServeScript([&](ServerConnection& c) {
+    c.Send("HTTP/1.0 200 OK\r\nContent-Length: 2000\r\n\r\n" + std::string(1000, 'a'));
+    while (!more && !c.Stopping()) std::this_thread::sleep_for(10ms);
+    c.Send(std::string(1000, 'b'));
+  });
+  Ref<WatchingChecker> checker = New<WatchingChecker>();
+  checker->UpdateURL = server->Host() + "/a.zip";
+  checker->UpdateName = "Orbilux 1.2";
+  checker->sUpdate(GetFolderItem((home.Path() / "a.zip").string()));
+  Ref<class wAutoUpdate> first = wAutoUpdate();
+  ASSERT_TRUE(RunLoopUntil([&] { return first->pbDownload->Value() == 1000; }));
+  const void* firstWindow = first.get();
+  first->Close();
+  more = true;
+  ASSERT_TRUE(RunLoopUntil([&] { return ReadFile(home.Path() / "a.zip").size() == 2000; }));
+  ASSERT_TRUE(RunLoopUntil([] { return !OpenOne<class wAutoUpdate>(); }))
+      << "the completion closes the window";
+  ASSERT_GE(checker->seen.size(), 2u);
+  EXPECT_EQ(checker->seen.front().second, "Orbilux 1.2");
+  EXPECT_NE(checker->seen.back().first, firstWindow) << "a fresh window";
+  EXPECT_EQ(checker->seen.back().second, "") << "without a title line";
+  EXPECT_EQ(ReadFile(home.Path() / "a.zip"), std::string(1000, 'a') + std::string(1000, 'b'));
+}
+
+TEST_F(UpdateCheckTest, StartUpChecksWithTheControlPanelAsParentAndSpeaksOnlyOfANewerVersion) {
+  ServePage(kPage12);
+  bool panelWasParent = false;
+  dialogs.WhileShown([&](const ShownDialog& dialog) {
+    Ref<class wMain> panel = OpenOne<class wMain>();
+    panelWasParent = panel && dialog.withinWindow && dialog.parent == panel->NativeWindow();
+  });
+  dialogs.AnswerNext(1);
+  StartWith("TRUE", "FALSE");
+  ASSERT_EQ(dialogs.Shown().size(), 1u);
+  EXPECT_EQ(dialogs.Shown()[0].message, "Version Available: 1.2");
+  EXPECT_TRUE(panelWasParent);
+  EXPECT_FALSE(OpenOne<class wMain>());
+  EXPECT_FALSE(app->pShowCP);
+}
+
+TEST_F(UpdateCheckTest, StartUpWithTheLatestVersionShowsNothingAndThenTheControlPanel) {
+  ServePage("<version>1.1.1</version>");
+  StartWith("TRUE", "TRUE");
+  EXPECT_TRUE(dialogs.Shown().empty());
+  EXPECT_EQ(server->Requests().size(), 1u);
+  EXPECT_TRUE(OpenOne<class wMain>());
+  EXPECT_TRUE(app->pShowCP);
+}
+
+TEST_F(UpdateCheckTest, StartUpWithoutTheSettingDoesNotAsk) {
+  ServePage(kPage12);
+  StartWith("FALSE", "FALSE");
+  EXPECT_TRUE(dialogs.Shown().empty());
+  EXPECT_TRUE(server->Requests().empty());
+  EXPECT_TRUE(OpenWindows().empty());
+}
+
+TEST_F(UpdateCheckTest, TheAboutWindow) {
+  StartWith("FALSE", "FALSE");
+  Ref<class wAbout> about = wAbout();
+  EXPECT_EQ(about->Title(), "About ...");
+  EXPECT_EQ(about->Width(), 360);
+  EXPECT_EQ(about->Height(), 389);
+  EXPECT_EQ(about->sttProgramName->Text(), "Orbilux");
+  EXPECT_EQ(about->sttProgramSubName->Text(), "Dazuvoz / Cursor Enhancement Software");
+  EXPECT_EQ(about->sttVersion->Text(), "1.1.1 - Linux - 120108_1430");
+  EXPECT_EQ(about->sttSupport->Text(), ORBILUX_SUPPORT_ADDRESS_FOR_TESTS);
+  EXPECT_EQ(about->pbPrefs->Caption(), "Preferences");
+  EXPECT_EQ(about->pbUpdates->Caption(), "Check for Updates");
+  // No maker picture next to the test program: the well stays empty, the rest is as ever.
+  EXPECT_FALSE(MakerLogo());
+  EXPECT_FALSE(about->ImageWell1->Image());
+  EXPECT_EQ(wAbout(), about) << "one about window";
+
+  about->pbPrefs->Push();
+  about->pbPrefs->Push();
+  int settings = 0;
+  for (const Ref<Window>& window : OpenWindows())
+    settings += std::dynamic_pointer_cast<class wGeneralSettings>(window.shared()) != nullptr;
+  EXPECT_EQ(settings, 1);
+  EXPECT_TRUE(about->IsOpen());
+}
+
+TEST_F(UpdateCheckTest, CheckForUpdatesFromTheAboutWindowReportsEveryOutcomeThere) {
+  StartWith("FALSE", "TRUE");
+  Ref<class wAbout> about = wAbout();
+  for (const auto& [page, message] : {std::pair<std::string, String>{"<version>1.1.1</version>", kLatest},
+                                      std::pair<std::string, String>{"nothing", kUnavailable}}) {
+    ServePage(page);
+    bool aboutWasParent = false;
+    dialogs.WhileShown(
+        [&](const ShownDialog& dialog) { aboutWasParent = dialog.parent == about->NativeWindow(); });
+    const size_t before = dialogs.Shown().size();
+    about->pbUpdates->Push();
+    ASSERT_EQ(dialogs.Shown().size(), before + 1);
+    EXPECT_EQ(dialogs.Shown().back().message, message);
+    EXPECT_TRUE(aboutWasParent);
+    EXPECT_FALSE(OpenOne<class wMain>()) << "every check closes the control panel";
+    EXPECT_TRUE(app->pShowCP);
+    EXPECT_TRUE(about->IsOpen());
+  }
+}
