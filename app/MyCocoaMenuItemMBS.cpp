@@ -1,5 +1,6 @@
 #include "app/MyCocoaMenuItemMBS.h"
 
+#include "app/mCodeBaseStd.h"
 #include "app/wAbout.h"
 #include "overlays/mCodeBaseStdOverlays.h"
 #include "platform/framework/Application.h"
@@ -16,5 +17,7 @@ void MyCocoaMenuItemMBS::Event_Action() {
     mCodeBaseStd::sZoomSetup();
   } else if (tag() == 5) {
     mCodeBaseStd::sSavePicture();
+  } else if (tag() == 6) {
+    mCodeBaseStd::sControlPanel();
   }
 }

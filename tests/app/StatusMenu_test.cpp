@@ -2,6 +2,7 @@
 // choice does, and start-up without a tray.
 #include "app/MyCocoaMenuItemMBS.h"
 #include "app/Orbilux.h"
+#include "app/wMain.h"
 #include "platform/framework/MessageDialog.h"
 #include "platform/kit/NSStatusItemMBS.h"
 #include "tests/support/ProgramFixture.h"
@@ -39,6 +40,12 @@ class StatusMenuTest : public testing_support::ProgramFixture {
     int count = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(home.Desktop())) ++count;
     return count;
+  }
+
+  static bool PanelOpen() {
+    for (const auto& window : framework::OpenWindows())
+      if (std::dynamic_pointer_cast<class wMain>(window.shared())) return true;
+    return false;
   }
 };
 
@@ -134,4 +141,31 @@ TEST_F(StatusMenuTest, WithoutATrayItWarnsThenQuitsWithCodeZeroBeforeTheHotkeys)
   EXPECT_FALSE(desk->pointerMonitorRunning());
   EXPECT_TRUE(app->items.empty());
   EXPECT_FALSE(desk->statusItemExists());
+}
+
+TEST_F(StatusMenuTest, ControlPanelChoiceShowsAndHidesThePanelAndHidingKeepsItsPlace) {
+  ASSERT_TRUE(Start());
+  const auto screenFile = home.Config() / "OrbiluxScreenSettings.ini";
+  std::filesystem::remove(screenFile);
+  Choose(kPanel);
+  EXPECT_TRUE(app->pShowCP);
+  ASSERT_TRUE(PanelOpen());
+  wMain()->Left(321);
+  Choose(kPanel);
+  EXPECT_FALSE(app->pShowCP);
+  EXPECT_FALSE(PanelOpen());
+  EXPECT_NE(testing_support::ReadFile(screenFile).find("<pWinLeft>321</pWinLeft>"), std::string::npos);
+}
+
+TEST_F(StatusMenuTest, QuitClosesAnOpenControlPanelFirstSoItsPlaceIsKept) {
+  ASSERT_TRUE(Start());
+  Choose(kPanel);
+  ASSERT_TRUE(PanelOpen());
+  wMain()->Top(222);
+  Choose(kQuit);
+  EXPECT_TRUE(runtime->QuitRequested());
+  EXPECT_EQ(runtime->ExitCode(), 0);
+  EXPECT_FALSE(PanelOpen());
+  EXPECT_NE(testing_support::ReadFile(home.Config() / "OrbiluxScreenSettings.ini").find("<pWinTop>222</pWinTop>"),
+            std::string::npos);
 }

@@ -102,6 +102,7 @@ class OverlaysOverClients : public ::testing::Test {
  protected:
   void StartProgram() {
     program.X().SetRootPicture(PatternPicture(program.X().Width(), program.X().Height()));
+    program.KeepWindowsAway();
     program.Start();
     ASSERT_TRUE(PollUntil([&] {
       return program.X().GrabbedElsewhere({XK_Shift_L, XK_Control_L, XK_s});

@@ -39,11 +39,7 @@ class EndToEndOverlays : public ::testing::Test {
 
   // The overlays are checked against the root picture alone: the magnifier size of a first start (300),
   // and neither the control panel nor an update check in the way.
-  void KeepWindowsAway() {
-    testing_support::WriteFile(program.GeneralSettings(),
-                               "<pZoomSize>300</pZoomSize>\n<pUpdateAtStartup>FALSE</pUpdateAtStartup>\n"
-                               "<pControlPanel>FALSE</pControlPanel>\n");
-  }
+  void KeepWindowsAway() { program.KeepWindowsAway(); }
 
   // Start-up has come far enough once the program holds the save combination with every lock modifier:
   // it is the last combination start-up grabs, right before the mouse monitor starts listening, and

@@ -72,6 +72,12 @@ void RunningProgram::StartTray() {
                 "");
 }
 
+void RunningProgram::KeepWindowsAway() {
+  testing_support::WriteFile(GeneralSettings(),
+                             "<pZoomSize>300</pZoomSize>\n<pUpdateAtStartup>FALSE</pUpdateAtStartup>\n"
+                             "<pControlPanel>FALSE</pControlPanel>\n");
+}
+
 void RunningProgram::Start() {
   exited_ = false;
   exitStatus_ = 0;

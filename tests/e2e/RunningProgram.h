@@ -33,6 +33,9 @@ class RunningProgram {
   void StartWindowManager();
   // Starts the program; again after it has ended, with the same HOME.
   void Start();
+  // Stores general settings of a first start that open no control panel and check for no update, so
+  // that only the overlays are on the screen.
+  void KeepWindowsAway();
   void StartTray();      // a tray that comes up now
   bool Running();        // still alive
   int Stop();            // SIGTERM, then its exit status (or -signal)

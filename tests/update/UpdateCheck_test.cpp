@@ -77,7 +77,7 @@ class UpdateCheckTest : public testing_support::ProgramFixture {
     cAutoUpdate::UpdateHost() = "127.0.0.1:" + std::to_string(testing_support::RefusingPort());
   }
 
-  void StartWith(const char* updateAtStartup, const char* controlPanel) {
+  void OpenWithFlags(const char* updateAtStartup, const char* controlPanel) {
     WriteFile(home.Config() / "OrbiluxGeneralSettings.ini",
               std::string("<pZoomSize>300</pZoomSize>\n<pUpdateAtStartup>") + updateAtStartup +
                   "</pUpdateAtStartup>\n<pControlPanel>" + controlPanel + "</pControlPanel>\n");
@@ -144,7 +144,7 @@ TEST(ParseKeyTest, ReadsTheFirstElementAsItStands) {
 }
 
 TEST_F(UpdateCheckTest, EachOutcomeShowsItsDialogAsASheetAndEveryCheckClosesTheControlPanel) {
-  StartWith("FALSE", "FALSE");
+  OpenWithFlags("FALSE", "FALSE");
   const String offer12 = "Version Available: 1.2";
   const String offer12Explanation = "Orbilux 1.2\nVersion: 1.2\n\nSharper ring";
   const struct {
@@ -231,7 +231,7 @@ TEST_F(UpdateCheckTest, EachOutcomeShowsItsDialogAsASheetAndEveryCheckClosesTheC
 }
 
 TEST_F(UpdateCheckTest, ServersThatFailOrStaySilentGiveUnavailable) {
-  StartWith("FALSE", "FALSE");
+  OpenWithFlags("FALSE", "FALSE");
   const struct {
     const char* what;
     ScriptedServer::Script script;
@@ -259,7 +259,7 @@ TEST_F(UpdateCheckTest, ServersThatFailOrStaySilentGiveUnavailable) {
 }
 
 TEST_F(UpdateCheckTest, ASlowButSteadyServerIsWaitedFor) {
-  StartWith("FALSE", "FALSE");
+  OpenWithFlags("FALSE", "FALSE");
   ServeScript([](ServerConnection& c) {
     const std::string answer = ScriptedServer::Answer(kPage12);
     // Four pieces two seconds apart: more than the 5 s in all, never 5 s of silence.
@@ -279,7 +279,7 @@ TEST_F(UpdateCheckTest, ASlowButSteadyServerIsWaitedFor) {
 }
 
 TEST_F(UpdateCheckTest, TheRequestIsThePlainGetOfTheVersionPage) {
-  StartWith("FALSE", "FALSE");
+  OpenWithFlags("FALSE", "FALSE");
   ServePage("<version>1.1.1</version>");
   Check(false);
   ASSERT_EQ(server->Requests().size(), 1u);
@@ -288,7 +288,7 @@ TEST_F(UpdateCheckTest, TheRequestIsThePlainGetOfTheVersionPage) {
 }
 
 TEST_F(UpdateCheckTest, AnOfferLeadsToTheSaveDialogOnlyWhenAccepted) {
-  StartWith("FALSE", "FALSE");
+  OpenWithFlags("FALSE", "FALSE");
   ServePage(kPage12);
   // Cancel: no save dialog.
   dialogs.AnswerNext(1);
@@ -312,7 +312,7 @@ TEST_F(UpdateCheckTest, AnOfferLeadsToTheSaveDialogOnlyWhenAccepted) {
 }
 
 TEST_F(UpdateCheckTest, AnAcceptedOfferDownloadsTheArchiveWithTheProgressWindow) {
-  StartWith("FALSE", "TRUE");
+  OpenWithFlags("FALSE", "TRUE");
   ASSERT_TRUE(app->pShowCP);
   const std::string archive = Pattern(3 * 1024 * 1024 + 5);
   std::filesystem::create_directories(home.Path() / "site");
@@ -343,7 +343,7 @@ TEST_F(UpdateCheckTest, AnAcceptedOfferDownloadsTheArchiveWithTheProgressWindow)
 }
 
 TEST_F(UpdateCheckTest, ProgressShowsMegabytesToHundredths) {
-  StartWith("FALSE", "FALSE");
+  OpenWithFlags("FALSE", "FALSE");
   const struct {
     int64_t bytes;
     int64_t total;
@@ -366,7 +366,7 @@ TEST_F(UpdateCheckTest, ProgressShowsMegabytesToHundredths) {
 }
 
 TEST_F(UpdateCheckTest, AFailedDownloadShowsItsCodeInTheTitleLine) {
-  StartWith("FALSE", "FALSE");
+  OpenWithFlags("FALSE", "FALSE");
   std::filesystem::create_directories(home.Path() / "folder");
   ServeAnswer(ScriptedServer::Answer("zip"));
   const struct {
@@ -396,7 +396,7 @@ TEST_F(UpdateCheckTest, AFailedDownloadShowsItsCodeInTheTitleLine) {
 }
 
 TEST_F(UpdateCheckTest, CancelStopsTheTransferAndKeepsThePartialFile) {
-  StartWith("FALSE", "FALSE");
+  OpenWithFlags("FALSE", "FALSE");
   const std::string half = Pattern(500000);
   ServeScript([&](ServerConnection& c) {
     c.Send("HTTP/1.0 200 OK\r\nContent-Length: 1000000\r\n\r\n" + half);
@@ -419,7 +419,7 @@ TEST_F(UpdateCheckTest, CancelStopsTheTransferAndKeepsThePartialFile) {
 }
 
 TEST_F(UpdateCheckTest, EventsAfterTheWindowWasClosedOpenAFreshOne) {
-  StartWith("FALSE", "FALSE");
+  OpenWithFlags("FALSE", "FALSE");
   // Records the progress window each arrival wrote into.
   class WatchingChecker : public OpenChecker {
    public:
@@ -463,7 +463,7 @@ TEST_F(UpdateCheckTest, StartUpChecksWithTheControlPanelAsParentAndSpeaksOnlyOfA
     panelWasParent = panel && dialog.withinWindow && dialog.parent == panel->NativeWindow();
   });
   dialogs.AnswerNext(1);
-  StartWith("TRUE", "FALSE");
+  OpenWithFlags("TRUE", "FALSE");
   ASSERT_EQ(dialogs.Shown().size(), 1u);
   EXPECT_EQ(dialogs.Shown()[0].message, "Version Available: 1.2");
   EXPECT_TRUE(panelWasParent);
@@ -473,7 +473,7 @@ TEST_F(UpdateCheckTest, StartUpChecksWithTheControlPanelAsParentAndSpeaksOnlyOfA
 
 TEST_F(UpdateCheckTest, StartUpWithTheLatestVersionShowsNothingAndThenTheControlPanel) {
   ServePage("<version>1.1.1</version>");
-  StartWith("TRUE", "TRUE");
+  OpenWithFlags("TRUE", "TRUE");
   EXPECT_TRUE(dialogs.Shown().empty());
   EXPECT_EQ(server->Requests().size(), 1u);
   EXPECT_TRUE(OpenOne<class wMain>());
@@ -482,14 +482,14 @@ TEST_F(UpdateCheckTest, StartUpWithTheLatestVersionShowsNothingAndThenTheControl
 
 TEST_F(UpdateCheckTest, StartUpWithoutTheSettingDoesNotAsk) {
   ServePage(kPage12);
-  StartWith("FALSE", "FALSE");
+  OpenWithFlags("FALSE", "FALSE");
   EXPECT_TRUE(dialogs.Shown().empty());
   EXPECT_TRUE(server->Requests().empty());
   EXPECT_TRUE(OpenWindows().empty());
 }
 
 TEST_F(UpdateCheckTest, TheAboutWindow) {
-  StartWith("FALSE", "FALSE");
+  OpenWithFlags("FALSE", "FALSE");
   Ref<class wAbout> about = wAbout();
   EXPECT_EQ(about->Title(), "About ...");
   EXPECT_EQ(about->Width(), 360);
@@ -515,7 +515,7 @@ TEST_F(UpdateCheckTest, TheAboutWindow) {
 }
 
 TEST_F(UpdateCheckTest, CheckForUpdatesFromTheAboutWindowReportsEveryOutcomeThere) {
-  StartWith("FALSE", "TRUE");
+  OpenWithFlags("FALSE", "TRUE");
   Ref<class wAbout> about = wAbout();
   for (const auto& [page, message] : {std::pair<std::string, String>{"<version>1.1.1</version>", kLatest},
                                       std::pair<std::string, String>{"nothing", kUnavailable}}) {
