@@ -301,6 +301,11 @@ TEST_F(SettingsTest, AGeneralFileThatIsThereButCannotBeReadIsLeftAloneAndTheDefa
 }
 
 TEST_F(SettingsTest, OnlyTheFirst64KiBOfAHugeFileAreRead) {
+#if defined(__SANITIZE_ADDRESS__)
+  // AddressSanitizer keeps freed memory resident in quarantine, so the child inherits the test's own 50 MB
+  // and its peak says nothing about what reading took.
+  GTEST_SKIP() << "peak memory is not meaningful under AddressSanitizer";
+#endif
   // One line of 50 MB in each file: start-up memory must not grow with it.
   const auto load = [] {
     mGeneralSettings::LoadPrefs();
