@@ -40,6 +40,7 @@ class RunningProgram {
   bool Running();        // still alive
   int Stop();            // SIGTERM, then its exit status (or -signal)
   std::string Output();  // what it wrote to stdout and stderr
+  void KillDisplay() { xvfb_.Kill(); }  // the X server goes away at once, as in a crash
 
   testing_support::TempHome& Home() { return home_; }
   testing_support::XUser& X() { return *x_; }

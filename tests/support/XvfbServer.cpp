@@ -45,6 +45,13 @@ XvfbServer::XvfbServer(int width, int height, int depth) {
   setenv("DISPLAY", display_.c_str(), 1);
 }
 
+void XvfbServer::Kill() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+  pid_ = -1;
+}
+
 XvfbServer::~XvfbServer() {
   if (pid_ > 0) {
     kill(pid_, SIGTERM);

@@ -16,6 +16,8 @@ class XvfbServer {
   XvfbServer& operator=(const XvfbServer&) = delete;
 
   const std::string& Display() const { return display_; }  // ":N"
+  // Ends the server at once (SIGKILL), as a crash would; DISPLAY still names it.
+  void Kill();
 
  private:
   pid_t pid_ = -1;
