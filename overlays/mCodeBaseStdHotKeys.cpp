@@ -23,12 +23,14 @@ constexpr int32_t kKeyReturn = 36;
 constexpr int32_t kKeyP = 35;
 constexpr int32_t kKeyS = 1;
 
+constexpr const char* kNotRegistered = "Key Combination Not Registered ...";
+
 // One row: the hotkey object is kept whether or not the combination was had, and a refusal is told to
 // the user before the next row is tried.
 void RegisterHotKey(Ref<CarbonHotKeyMBS>& hotkey, int32_t keycode, int32_t id) {
   hotkey = New<CarbonHotKeyMBS>();
   hotkey->AddKey(keycode, kShiftControl, kit::OSTypeFromStringMBS("_a10"), id);
-  if (hotkey->LastError() != 0) sDisplayWarningMessage("Key Combination Not Registered ...");
+  if (hotkey->LastError() != 0) sDisplayWarningMessage(kNotRegistered);
 }
 
 }  // namespace
@@ -36,6 +38,9 @@ void RegisterHotKey(Ref<CarbonHotKeyMBS>& hotkey, int32_t keycode, int32_t id) {
 void sSetupHotKeys() {
   kit::UseMBSCFPlugin();
   Ref<Orbilux> app = App();
+  // A keyboard mapping change can take a combination away while the program runs; the user hears of it
+  // as of one refused at start-up.
+  CarbonHotKeyMBS::SetLostHandler([](int32_t) { sDisplayWarningMessage(kNotRegistered); });
 
   app->MyEvents1 = New<myZoomHotkey>();
   app->MyEvents1->Listen();

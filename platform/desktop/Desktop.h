@@ -86,6 +86,9 @@ class HotkeyListener {
  public:
   virtual ~HotkeyListener() = default;
   virtual void hotkeyPressed(int id) = 0;
+  // A registered combination can no longer be had: a keyboard mapping change moved its key, and the new
+  // one is taken or missing. Told once; pressed reports for the id stop until it is registered again.
+  virtual void hotkeyLost(int /*id*/) {}
 };
 
 // One line of the status item's menu.

@@ -30,8 +30,14 @@ class PointerFanOutListener : public desktop::PointerListener {
 class HotkeyFanOutListener : public desktop::HotkeyListener {
  public:
   ListenerFanOut<desktop::HotkeyListener> listeners;
+  std::function<void(int32_t)> lostHandler;
   void hotkeyPressed(int id) override {
     listeners.ForEach([&](desktop::HotkeyListener& l) { l.hotkeyPressed(id); });
+  }
+  void hotkeyLost(int id) override {
+    if (!lostHandler) return;
+    const std::function<void(int32_t)> handler = lostHandler;  // the handler may replace itself
+    RaiseEvent([&] { handler(id); });
   }
 };
 
@@ -61,6 +67,7 @@ struct RuntimeState {
     exitCode = 0;
     pointer.listeners.Clear();
     hotkeys.listeners.Clear();
+    hotkeys.lostHandler = nullptr;
     hotkeySignatures.clear();
     wait = nullptr;
     clock = nullptr;
@@ -153,6 +160,10 @@ desktop::Desktop& CurrentDesktop() {
 ListenerFanOut<desktop::PointerListener>& PointerListeners() { return State().pointer.listeners; }
 desktop::PointerListener& PointerFanOut() { return State().pointer; }
 ListenerFanOut<desktop::HotkeyListener>& HotkeyListeners() { return State().hotkeys.listeners; }
+void SetHotkeyLostHandler(std::function<void(int32_t id)> handler) {
+  State().hotkeys.lostHandler = std::move(handler);
+}
+
 desktop::HotkeyListener& HotkeyFanOut() { return State().hotkeys; }
 
 void RememberHotkeySignature(int32_t id, int32_t signature) { State().hotkeySignatures[id] = signature; }

@@ -68,6 +68,8 @@ ListenerFanOut<desktop::PointerListener>& PointerListeners();
 desktop::PointerListener& PointerFanOut();
 ListenerFanOut<desktop::HotkeyListener>& HotkeyListeners();
 desktop::HotkeyListener& HotkeyFanOut();
+// Hears of each registered combination the desktop can no longer hold, once, with its hotkey id.
+void SetHotkeyLostHandler(std::function<void(int32_t id)> handler);
 // The signature each hotkey id was registered with, which its presses report (0 for an unknown id).
 void RememberHotkeySignature(int32_t id, int32_t signature);
 int32_t HotkeySignature(int32_t id);

@@ -118,6 +118,11 @@ std::optional<desktop::HotkeyCombo> CarbonHotKeyMBS::Translate(int32_t keycode, 
   return std::nullopt;
 }
 
+void CarbonHotKeyMBS::SetLostHandler(std::function<void(int32_t id)> handler) {
+  framework::SetHotkeyLostHandler(std::move(handler));
+  framework::CurrentDesktop().setHotkeyListener(&framework::HotkeyFanOut());
+}
+
 void CarbonHotKeyMBS::AddKey(int32_t keycode, int32_t modifiers, int32_t signature, int32_t id) {
   const std::optional<desktop::HotkeyCombo> combo = Translate(keycode, modifiers);
   if (!combo) {

@@ -3,6 +3,7 @@
 #include "platform/desktop/Desktop.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace kit {
@@ -25,6 +26,11 @@ class CarbonHotKeyMBS {
   void AddKey(int32_t keycode, int32_t modifiers, int32_t signature, int32_t id);
   // 0 when the last AddKey succeeded.
   int32_t LastError() const { return lastError_; }
+
+  // The system keeps a registered combination for good; on X a keyboard mapping change can move its key
+  // to one that another client holds, or away. The handler hears of each combination lost, once, with
+  // its hotkey id.
+  static void SetLostHandler(std::function<void(int32_t id)> handler);
 
   // The desktop's form of a Mac key code and Carbon modifiers; nothing for a key code outside the table.
   // Modifier bits other than the four keys (Caps Lock, the mouse button bit) do not take part.

@@ -123,3 +123,15 @@ TEST_F(HotKeysTest, OneRefusedCombinationLeavesTheOthersWorking) {
   desk->pressHotkey(kMagnifier);
   EXPECT_TRUE(app->pZoomStatus);
 }
+
+TEST_F(HotKeysTest, ACombinationLostLaterWarnsAsAtStartUp) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(dialogs.Shown().empty());
+  desk->loseHotkey(2);
+  ASSERT_EQ(dialogs.Shown().size(), 1u);
+  EXPECT_EQ(dialogs.Shown()[0].icon, 1);
+  EXPECT_EQ(dialogs.Shown()[0].message, "Orbilux  WARNING:");
+  EXPECT_EQ(dialogs.Shown()[0].explanation, "Key Combination Not Registered ...");
+  desk->pressHotkey(kMagnifier);
+  EXPECT_TRUE(app->pZoomStatus) << "the other combinations still work";
+}

@@ -14,7 +14,9 @@ const desktop::HotkeyCombo kShiftCtrlS{kS, desktop::kShift | desktop::kControl};
 
 struct RecordingListener : desktop::HotkeyListener {
   void hotkeyPressed(int id) override { ids.push_back(id); }
+  void hotkeyLost(int id) override { lost.push_back(id); }
   std::vector<int> ids;
+  std::vector<int> lost;
 };
 
 class X11HotkeysTest : public X11DesktopTest {

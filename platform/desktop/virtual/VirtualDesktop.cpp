@@ -109,6 +109,11 @@ bool VirtualDesktop::startPointerMonitor(PointerListener* listener) {
   return true;
 }
 
+void VirtualDesktop::loseHotkey(int id) {
+  if (!hotkeys_.erase(id)) return;
+  if (hotkeyListener_) hotkeyListener_->hotkeyLost(id);
+}
+
 bool VirtualDesktop::registerHotkey(int id, const HotkeyCombo& combo) {
   if (std::find(refusedHotkeys_.begin(), refusedHotkeys_.end(), combo) != refusedHotkeys_.end()) return false;
   for (const auto& [otherId, registered] : hotkeys_)

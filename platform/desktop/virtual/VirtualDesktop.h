@@ -33,6 +33,8 @@ class VirtualDesktop : public Desktop {
   void pressButton(double x, double y, int button = 1);
   void releaseButton(double x, double y, int button = 1);
   void pressHotkey(const HotkeyCombo& combo);
+  // What the real desktop reports when a keyboard mapping change takes a combination away.
+  void loseHotkey(int id);
   // The user opens the status item's menu and chooses the entry at this position (0 first); disabled
   // entries and positions off the menu cannot be chosen. By title: the first entry with that exact title;
   // answers whether there was one to choose.

@@ -23,7 +23,7 @@ bool X11EventPump::drain() {
 void X11EventPump::dispatch(const xcb_generic_event_t& event) {
   // Errors of unchecked requests (a window that went away meanwhile) need nothing from us.
   if (event.response_type == 0) return;
-  if (overlays_.deliver(event)) return;
+  if (overlays_.deliver(event, hotkeys_.modifierMasks())) return;
   if (pointer_.handleEvent(event)) return;
   if (hotkeys_.handleEvent(event)) return;
   if ((event.response_type & 0x7f) == XCB_CONFIGURE_NOTIFY) {

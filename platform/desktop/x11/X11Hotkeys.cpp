@@ -19,8 +19,14 @@ constexpr uint32_t kSuperL = 0xffeb, kSuperR = 0xffec;
 X11Hotkeys::X11Hotkeys(std::shared_ptr<X11Connection> connection) : connection_(std::move(connection)) {}
 
 X11Hotkeys::~X11Hotkeys() {
-  for (const Grab& g : grabs_) ungrab(g);
+  for (const Grab& g : grabs_)
+    if (g.held) ungrab(g);
   connection_->flush();
+}
+
+const ModifierMasks& X11Hotkeys::modifierMasks() {
+  prepareKeyboard();
+  return masks_;
 }
 
 void X11Hotkeys::prepareKeyboard() {
@@ -33,11 +39,18 @@ void X11Hotkeys::prepareKeyboard() {
   // press while the combination is down is a repeat.
   if (connection_->hasExtension(&xcb_xkb_id)) {
     const auto use = connection_->reply(xcb_xkb_use_extension_reply, xcb_xkb_use_extension(c, 1, 0));
-    if (use && use->supported)
+    if (use && use->supported) {
       connection_->reply(
           xcb_xkb_per_client_flags_reply,
           xcb_xkb_per_client_flags(c, XCB_XKB_ID_USE_CORE_KBD, XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT,
                                    XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT, 0, 0, 0));
+      // A client that has started XKB no longer gets the core MappingNotify for a new layout (setxkbmap),
+      // nor for other map changes unless it selected them: it asks for XKB's own notices instead.
+      constexpr uint16_t kEvents = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY;
+      constexpr uint16_t kParts = XCB_XKB_MAP_PART_KEY_SYMS | XCB_XKB_MAP_PART_MODIFIER_MAP;
+      xcb_xkb_select_events(c, XCB_XKB_ID_USE_CORE_KBD, kEvents, 0, kEvents, kParts, kParts, nullptr);
+      xkbEvent_ = xcb_get_extension_data(c, &xcb_xkb_id)->first_event;
+    }
   }
 }
 
@@ -80,7 +93,7 @@ bool X11Hotkeys::registerHotkey(int id, const HotkeyCombo& combo) {
   prepareKeyboard();
   const auto old = std::find_if(grabs_.begin(), grabs_.end(), [&](const Grab& g) { return g.id == id; });
   if (old != grabs_.end()) {
-    ungrab(*old);
+    if (old->held) ungrab(*old);
     grabs_.erase(old);
   }
   Grab wanted;
@@ -93,7 +106,7 @@ bool X11Hotkeys::registerHotkey(int id, const HotkeyCombo& combo) {
   // X lets a client grab the same key twice, the second grab replacing the first; two hotkeys on one key
   // would then both live on one grab, and dropping either would silence the other.
   for (const Grab& other : grabs_) {
-    if (other.modifiers != wanted.modifiers) continue;
+    if (!other.held || other.modifiers != wanted.modifiers) continue;
     for (xcb_keycode_t keycode : wanted.keycodes)
       if (std::find(other.keycodes.begin(), other.keycodes.end(), keycode) != other.keycodes.end())
         return false;
@@ -104,6 +117,7 @@ bool X11Hotkeys::registerHotkey(int id, const HotkeyCombo& combo) {
 }
 
 bool X11Hotkeys::grab(Grab& g) {
+  if (g.keycodes.empty()) return false;
   xcb_connection_t* c = connection_->get();
   std::vector<xcb_void_cookie_t> cookies;
   for (xcb_keycode_t keycode : g.keycodes)
@@ -129,21 +143,38 @@ void X11Hotkeys::ungrab(const Grab& g) {
                      static_cast<uint16_t>(g.modifiers | lock));
 }
 
-// A new keyboard layout can move the symbol to other keys and the lock modifiers to other bits.
+// A new keyboard layout can move the symbol to other keys and the lock modifiers to other bits. A
+// combination lost now is kept, ungrabbed, so that a later change can bring it back; it is reported once,
+// when it goes from had to lost. The reports come last: a listener may open a modal dialog, whose event
+// loop handles this connection's events, further mapping changes among them.
 void X11Hotkeys::regrabAll() {
-  for (const Grab& g : grabs_) ungrab(g);
+  for (const Grab& g : grabs_)
+    if (g.held) ungrab(g);
   readModifierMasks();
+  std::vector<int> lost;
   for (Grab& g : grabs_) {
     g.keycodes = keycodesFor(g.combo.keysym);
     g.modifiers = CoreModifierMask(g.combo.modifiers, masks_);
     g.locks = LockCombinations(masks_);
     g.down = false;
-    grab(g);
+    const bool had = g.held;
+    g.held = grab(g);
+    if (had && !g.held) lost.push_back(g.id);
   }
+  for (int id : lost)
+    if (listener_) listener_->hotkeyLost(id);
 }
 
 bool X11Hotkeys::handleEvent(const xcb_generic_event_t& event) {
   const uint8_t type = event.response_type & 0x7f;
+  if (xkbEvent_ != 0 && type == xkbEvent_) {
+    // XKB's events share one code; the second byte tells which.
+    const uint8_t xkbType = reinterpret_cast<const xcb_xkb_map_notify_event_t&>(event).xkbType;
+    if (xkbType != XCB_XKB_NEW_KEYBOARD_NOTIFY && xkbType != XCB_XKB_MAP_NOTIFY) return true;
+    symbols_.reset(xcb_key_symbols_alloc(connection_->get()));
+    regrabAll();
+    return true;
+  }
   if (type == XCB_MAPPING_NOTIFY) {
     xcb_mapping_notify_event_t mapping = reinterpret_cast<const xcb_mapping_notify_event_t&>(event);
     if (!symbols_ || mapping.request == XCB_MAPPING_POINTER) return false;
@@ -154,7 +185,7 @@ bool X11Hotkeys::handleEvent(const xcb_generic_event_t& event) {
   if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) return false;
   const auto& key = reinterpret_cast<const xcb_key_press_event_t&>(event);
   auto holds = [&](const Grab& g) {
-    return std::find(g.keycodes.begin(), g.keycodes.end(), key.detail) != g.keycodes.end();
+    return g.held && std::find(g.keycodes.begin(), g.keycodes.end(), key.detail) != g.keycodes.end();
   };
   if (type == XCB_KEY_RELEASE) {
     for (Grab& g : grabs_)

@@ -27,8 +27,12 @@ class X11Hotkeys {
   bool registerHotkey(int id, const HotkeyCombo& combo);
   void setListener(HotkeyListener* listener) { listener_ = listener; }
   // Takes key presses and releases of the grabs, and keyboard mapping changes; answers whether the event
-  // was one of those.
+  // was one of those. After a mapping change every combination is grabbed anew; one that can no longer
+  // be had is reported lost to the listener, once.
   bool handleEvent(const xcb_generic_event_t& event);
+  // Where the keyboard's modifier mapping puts Alt, Super and the locks, kept up to date with it: the
+  // overlays read their mouse events' modifiers with it too.
+  const ModifierMasks& modifierMasks();
 
  private:
   struct Grab {
@@ -38,6 +42,7 @@ class X11Hotkeys {
     uint16_t modifiers = 0;
     std::vector<uint16_t> locks;
     bool down = false;  // pressed and not yet released: a held combination fires once
+    bool held = true;   // grabbed; false once a mapping change lost it
   };
 
   void prepareKeyboard();
@@ -52,6 +57,7 @@ class X11Hotkeys {
   std::unique_ptr<xcb_key_symbols_t, void (*)(xcb_key_symbols_t*)> symbols_{nullptr, xcb_key_symbols_free};
   ModifierMasks masks_;
   std::vector<Grab> grabs_;
+  uint8_t xkbEvent_ = 0;  // the code of XKB's events, once they are selected
 };
 
 }  // namespace desktop

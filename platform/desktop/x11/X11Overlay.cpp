@@ -291,10 +291,9 @@ void X11Overlay::close() {
   handler_ = nullptr;
 }
 
-void X11Overlay::handleEvent(const xcb_generic_event_t& event) {
+void X11Overlay::handleEvent(const xcb_generic_event_t& event, const ModifierMasks& masks) {
   if (!handler_) return;
   OverlayMouseEvent mouse;
-  const ModifierMasks masks;
   switch (event.response_type & 0x7f) {
     case XCB_BUTTON_PRESS:
     case XCB_BUTTON_RELEASE: {

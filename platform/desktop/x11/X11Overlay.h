@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/desktop/Desktop.h"
+#include "platform/desktop/x11/KeyModifiers.h"
 #include "platform/desktop/x11/OverlayPixels.h"
 #include "platform/desktop/x11/X11Connection.h"
 
@@ -59,7 +60,7 @@ class X11Overlay : public OverlaySurface {
   xcb_window_t window() const { return window_; }
   bool composited() const { return composited_; }
   // A pointer event of this overlay's window, from the desktop's event loop.
-  void handleEvent(const xcb_generic_event_t& event);
+  void handleEvent(const xcb_generic_event_t& event, const ModifierMasks& masks);
 
  private:
   void put(const QImage& picture);

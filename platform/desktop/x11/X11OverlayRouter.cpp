@@ -4,7 +4,7 @@
 
 namespace desktop {
 
-bool X11OverlayRouter::deliver(const xcb_generic_event_t& event) {
+bool X11OverlayRouter::deliver(const xcb_generic_event_t& event, const ModifierMasks& masks) {
   xcb_window_t window = XCB_NONE;
   switch (event.response_type & 0x7f) {
     case XCB_BUTTON_PRESS:
@@ -18,7 +18,7 @@ bool X11OverlayRouter::deliver(const xcb_generic_event_t& event) {
   }
   const auto it = overlays_.find(window);
   if (it == overlays_.end()) return false;
-  it->second->handleEvent(event);
+  it->second->handleEvent(event, masks);
   return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/desktop/x11/KeyModifiers.h"
+
 #include <xcb/xcb.h>
 
 #include <unordered_map>
@@ -14,8 +16,9 @@ class X11OverlayRouter {
  public:
   void add(xcb_window_t window, X11Overlay* overlay) { overlays_[window] = overlay; }
   void remove(xcb_window_t window) { overlays_.erase(window); }
-  // Hands a pointer event to its overlay; answers whether the event was an overlay's.
-  bool deliver(const xcb_generic_event_t& event);
+  // Hands a pointer event to its overlay, whose modifiers are read with the keyboard's own modifier
+  // mapping; answers whether the event was an overlay's.
+  bool deliver(const xcb_generic_event_t& event, const ModifierMasks& masks);
   // Puts up every overlay's waiting picture.
   void commitAll();
 
