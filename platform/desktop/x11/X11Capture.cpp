@@ -33,7 +33,9 @@ QImage X11Capture::capture(const ScreenRect& rect) {
   QImage out(std::max(rect.width, 0), std::max(rect.height, 0), QImage::Format_ARGB32_Premultiplied);
   if (out.isNull()) return out;
   out.fill(0);
-  const ScreenRect clip = ClipToScreen(rect, connection_->rootWidth(), connection_->rootHeight());
+  // Beside the main screen may lie other monitors: what they show is captured too.
+  const ScreenRect onRoot = connection_->mainScreen().toRoot(rect);
+  const ScreenRect clip = ClipToScreen(onRoot, connection_->rootWidth(), connection_->rootHeight());
   if (clip.width == 0 || clip.height == 0 || !formatKnown_) return out;
 
   xcb_connection_t* c = connection_->get();
@@ -62,8 +64,8 @@ QImage X11Capture::capture(const ScreenRect& rect) {
       data = xcb_get_image_data(plain.get());
   }
   if (!data) return out;
-  const int offsetX = clip.left - rect.left;
-  const int offsetY = clip.top - rect.top;
+  const int offsetX = clip.left - onRoot.left;
+  const int offsetY = clip.top - onRoot.top;
   for (int row = 0; row < clip.height; ++row)
     ToArgbRow(data + static_cast<size_t>(row) * stride,
               reinterpret_cast<uint32_t*>(out.scanLine(offsetY + row)) + offsetX, clip.width, format_);

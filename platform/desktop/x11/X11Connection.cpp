@@ -2,6 +2,8 @@
 
 #include <xcb/shm.h>
 
+#include <cstdio>
+#include <iterator>
 #include <stdexcept>
 
 namespace desktop {
@@ -11,7 +13,24 @@ std::string DisplayName() {
   return name && *name ? name : "(DISPLAY is not set)";
 }
 
+std::string ErrorText(const xcb_generic_error_t& error) {
+  static const char* const kNames[] = {
+      "",          "BadRequest", "BadValue",         "BadWindow",   "BadPixmap",
+      "BadAtom",   "BadCursor",  "BadFont",          "BadMatch",    "BadDrawable",
+      "BadAccess", "BadAlloc",   "BadColormap",      "BadGContext", "BadIDChoice",
+      "BadName",   "BadLength",  "BadImplementation"};
+  char line[160];
+  const bool core = error.error_code > 0 && error.error_code < std::size(kNames);
+  std::snprintf(line, sizeof line, "orbilux: X error %d%s%s%s on request %d.%d, resource 0x%x, sequence %d",
+                error.error_code, core ? " (" : "", core ? kNames[error.error_code] : "", core ? ")" : "",
+                error.major_code, error.minor_code, error.resource_id, error.sequence);
+  return line;
+}
+
 X11Connection::X11Connection() {
+#ifndef NDEBUG
+  errorReport_ = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+#endif
   connection_ = xcb_connect(nullptr, &screenNumber_);
   if (!connection_ || xcb_connection_has_error(connection_)) {
     if (connection_) xcb_disconnect(connection_);
@@ -22,6 +41,7 @@ X11Connection::X11Connection() {
   screen_ = it.data;
   rootWidth_ = screen_->width_in_pixels;
   rootHeight_ = screen_->height_in_pixels;
+  mainScreen_ = {{0, 0, rootWidth_, rootHeight_}};
   // Big pictures go in requests as long as the server allows; ask for that limit now, not mid-drawing.
   xcb_prefetch_maximum_request_length(connection_);
 }
@@ -37,6 +57,10 @@ XcbReply<xcb_generic_error_t> X11Connection::check(xcb_void_cookie_t cookie) con
 void X11Connection::flush() const {
   xcb_flush(connection_);
   serviceSoon();
+}
+
+void X11Connection::reportError(const xcb_generic_error_t& error) const {
+  if (errorReport_) errorReport_(ErrorText(error));
 }
 
 bool X11Connection::serviceSoon() const {

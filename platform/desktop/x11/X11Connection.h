@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/desktop/x11/MainScreen.h"
+
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -12,6 +14,10 @@ namespace desktop {
 
 // The display the desktop connects to, as $DISPLAY names it, for messages.
 std::string DisplayName();
+
+// One line about an X error: its code (and name, for the core ones), the request that caused it by major
+// and minor opcode, the resource and the sequence number.
+std::string ErrorText(const xcb_generic_error_t& error);
 
 // Frees what xcb hands out with malloc (replies, events, errors).
 struct XcbFree {
@@ -45,6 +51,9 @@ class X11Connection {
   int rootWidth() const { return rootWidth_; }
   int rootHeight() const { return rootHeight_; }
   void setRootSize(int width, int height) { rootWidth_ = width, rootHeight_ = height; }
+  // Where the main screen lies on the root; the desktop keeps it up to date with RandR.
+  const MainScreen& mainScreen() const { return mainScreen_; }
+  void setMainScreen(const MainScreen& screen) { mainScreen_ = screen; }
 
   xcb_atom_t atom(const std::string& name);  // interned once, then remembered
   bool hasExtension(xcb_extension_t* extension) const;
@@ -84,13 +93,22 @@ class X11Connection {
   // no desktop will, and then the caller must not leave anything waiting for it.
   bool serviceSoon() const;
 
+  // Errors of requests that nobody checks arrive among the events. They mean a fault of ours (or a window
+  // that another client destroyed meanwhile); debug builds report each on standard error by default.
+  void setErrorReport(std::function<void(const std::string& line)> report) {
+    errorReport_ = std::move(report);
+  }
+  void reportError(const xcb_generic_error_t& error) const;
+
  private:
   xcb_connection_t* connection_ = nullptr;
   xcb_screen_t* screen_ = nullptr;
   int screenNumber_ = 0;
   int rootWidth_ = 0;
   int rootHeight_ = 0;
+  MainScreen mainScreen_;
   std::function<void()> serviceHook_;
+  std::function<void(const std::string&)> errorReport_;
   std::map<std::string, xcb_atom_t> atoms_;
   int shmPixmaps_ = -1;  // not asked yet
 };

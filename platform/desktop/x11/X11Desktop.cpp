@@ -38,15 +38,19 @@ X11Desktop::X11Desktop(std::shared_ptr<X11Connection> connection)
   // The root's ConfigureNotify tells when RandR resizes the screen: captures are clipped to its size.
   const uint32_t rootEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
   xcb_change_window_attributes(connection_->get(), connection_->root(), XCB_CW_EVENT_MASK, &rootEvents);
+  watchMonitors();
   xcb_flush(connection_->get());
+  // Within a drain nothing need be asked: it comes back itself until a pass finds nothing.
   connection_->setServiceHook([this] {
-    if (!draining_) drainSoon();
+    if (drainDepth_ == 0) drainSoon();
   });
-  notifier_ = new QSocketNotifier(connection_->fd(), QSocketNotifier::Read, this);
-  connect(notifier_, &QSocketNotifier::activated, this, [this] { drainEvents(); });
+  notifier_ = std::make_unique<QSocketNotifier>(connection_->fd(), QSocketNotifier::Read);
+  connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { drainEvents(); });
 }
 
 X11Desktop::~X11Desktop() {
+  // The notifier watches the connection's socket: it goes first, while the socket is still open.
+  notifier_.reset();
   // Overlays may outlive the desktop and still talk to the connection; they must not call back here.
   connection_->setServiceHook(nullptr);
 }
@@ -58,14 +62,16 @@ X11Desktop::~X11Desktop() {
 void X11Desktop::drainEvents() {
   constexpr int kPasses = 4;
   xcb_connection_t* c = connection_->get();
-  draining_ = true;
+  // A nested drain (see drainDepth_) takes what arrives while its loop runs; the outer one then goes on
+  // with whatever is left in the queue.
+  ++drainDepth_;
   bool handled = true;
   for (int pass = 0; handled && pass < kPasses; ++pass) {
     overlays_->commitAll();
     xcb_flush(c);
     handled = pump_->drain();
   }
-  draining_ = false;
+  --drainDepth_;
   if (connection_->broken()) EndForLostConnection();
   if (handled) drainSoon();
 }
@@ -97,23 +103,56 @@ void X11Desktop::drainSoon() {
   });
 }
 
-// The primary monitor's size from RandR, in physical pixels; the whole root window when RandR names no
-// primary output (Xvfb, or a single screen without RandR 1.3).
-ScreenSize X11Desktop::mainScreenSize() {
+// RandR tells where the monitors are and which is the primary one, the main screen. Its 1.5 monitor list
+// also holds monitors that were only declared (xrandr --setmonitor); before 1.5 the primary output's CRTC
+// is the main screen. Without either (Xvfb without RandR, an old server) the root is.
+void X11Desktop::watchMonitors() {
+  xcb_connection_t* c = connection_->get();
+  if (connection_->hasExtension(&xcb_randr_id)) {
+    if (const auto version =
+            connection_->reply(xcb_randr_query_version_reply, xcb_randr_query_version(c, 1, 5)))
+      randrVersion_ = static_cast<int>(version->major_version * 100 + version->minor_version);
+    xcb_randr_select_input(c, connection_->root(),
+                           XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE | XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE |
+                               XCB_RANDR_NOTIFY_MASK_OUTPUT_CHANGE);
+    pump_->setScreenChangeHandler(xcb_get_extension_data(c, &xcb_randr_id)->first_event,
+                                  [this] { readMainScreen(); });
+  } else {
+    pump_->setScreenChangeHandler(0, [this] { readMainScreen(); });
+  }
+  readMainScreen();
+}
+
+void X11Desktop::readMainScreen() {
   xcb_connection_t* c = connection_->get();
   const xcb_window_t root = connection_->root();
-  const auto primary =
-      connection_->reply(xcb_randr_get_output_primary_reply, xcb_randr_get_output_primary(c, root));
-  if (primary && primary->output != XCB_NONE) {
-    const auto output = connection_->reply(xcb_randr_get_output_info_reply,
-                                           xcb_randr_get_output_info(c, primary->output, XCB_CURRENT_TIME));
-    if (output && output->crtc != XCB_NONE) {
-      const auto crtc = connection_->reply(xcb_randr_get_crtc_info_reply,
-                                           xcb_randr_get_crtc_info(c, output->crtc, XCB_CURRENT_TIME));
-      if (crtc && crtc->width > 0 && crtc->height > 0) return {crtc->width, crtc->height};
+  std::vector<Monitor> monitors;
+  if (randrVersion_ >= 105) {
+    if (const auto list =
+            connection_->reply(xcb_randr_get_monitors_reply, xcb_randr_get_monitors(c, root, 1)))
+      for (auto it = xcb_randr_get_monitors_monitors_iterator(list.get()); it.rem;
+           xcb_randr_monitor_info_next(&it))
+        monitors.push_back(
+            {{it.data->x, it.data->y, it.data->width, it.data->height}, it.data->primary != 0});
+  } else if (randrVersion_ >= 103) {
+    const auto primary =
+        connection_->reply(xcb_randr_get_output_primary_reply, xcb_randr_get_output_primary(c, root));
+    if (primary && primary->output != XCB_NONE) {
+      const auto output = connection_->reply(xcb_randr_get_output_info_reply,
+                                             xcb_randr_get_output_info(c, primary->output, XCB_CURRENT_TIME));
+      if (output && output->crtc != XCB_NONE)
+        if (const auto crtc = connection_->reply(xcb_randr_get_crtc_info_reply,
+                                                 xcb_randr_get_crtc_info(c, output->crtc, XCB_CURRENT_TIME)))
+          monitors.push_back({{crtc->x, crtc->y, crtc->width, crtc->height}, true});
     }
   }
-  return {connection_->rootWidth(), connection_->rootHeight()};
+  connection_->setMainScreen(PickMainScreen(monitors, connection_->rootWidth(), connection_->rootHeight()));
+}
+
+// In physical pixels.
+ScreenSize X11Desktop::mainScreenSize() {
+  const ScreenRect& area = connection_->mainScreen().area;
+  return {area.width, area.height};
 }
 
 // Whether to blend is decided when the overlay is made: a compositor that starts later still shows it

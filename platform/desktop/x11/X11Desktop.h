@@ -51,6 +51,8 @@ class X11Desktop : public QObject, public Desktop {
   void drainEvents();
   [[noreturn]] static void EndForLostConnection();
   void drainSoon();
+  void watchMonitors();
+  void readMainScreen();
 
   std::shared_ptr<X11Connection> connection_;
   std::shared_ptr<X11OverlayRouter> overlays_;
@@ -59,9 +61,12 @@ class X11Desktop : public QObject, public Desktop {
   std::unique_ptr<X11Capture> capture_;
   std::unique_ptr<X11StatusItem> status_;
   std::unique_ptr<X11EventPump> pump_;
-  QSocketNotifier* notifier_ = nullptr;
+  std::unique_ptr<QSocketNotifier> notifier_;
+  int randrVersion_ = 0;  // major * 100 + minor; 0 without RandR
   bool drainPending_ = false;
-  bool draining_ = false;
+  // How many drains are under way. A handler of an event may run a nested event loop (a modal dialog
+  // opened from a hotkey), whose drains run inside the one that called the handler.
+  int drainDepth_ = 0;
 };
 
 }  // namespace desktop

@@ -4,6 +4,8 @@
 #include "platform/desktop/x11/X11OverlayRouter.h"
 #include "platform/desktop/x11/X11PointerMonitor.h"
 
+#include <xcb/randr.h>
+
 namespace desktop {
 
 X11EventPump::X11EventPump(std::shared_ptr<X11Connection> connection, X11OverlayRouter& overlays,
@@ -21,14 +23,22 @@ bool X11EventPump::drain() {
 }
 
 void X11EventPump::dispatch(const xcb_generic_event_t& event) {
-  // Errors of unchecked requests (a window that went away meanwhile) need nothing from us.
-  if (event.response_type == 0) return;
+  if (event.response_type == 0) {
+    connection_->reportError(reinterpret_cast<const xcb_generic_error_t&>(event));
+    return;
+  }
   if (overlays_.deliver(event, hotkeys_.modifierMasks())) return;
   if (pointer_.handleEvent(event)) return;
   if (hotkeys_.handleEvent(event)) return;
-  if ((event.response_type & 0x7f) == XCB_CONFIGURE_NOTIFY) {
+  const uint8_t type = event.response_type & 0x7f;
+  if (type == XCB_CONFIGURE_NOTIFY) {
     const auto& configure = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
-    if (configure.window == connection_->root()) connection_->setRootSize(configure.width, configure.height);
+    if (configure.window != connection_->root()) return;
+    connection_->setRootSize(configure.width, configure.height);
+    if (screenChanged_) screenChanged_();
+  } else if (randrFirstEvent_ != 0 && (type == randrFirstEvent_ + XCB_RANDR_SCREEN_CHANGE_NOTIFY ||
+                                       type == randrFirstEvent_ + XCB_RANDR_NOTIFY)) {
+    if (screenChanged_) screenChanged_();
   }
 }
 

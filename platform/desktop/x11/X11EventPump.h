@@ -2,6 +2,7 @@
 
 #include "platform/desktop/x11/X11Connection.h"
 
+#include <functional>
 #include <memory>
 
 namespace desktop {
@@ -21,6 +22,11 @@ class X11EventPump {
   // there was anything (the program may then have sent requests whose writing, or a reply's wait,
   // queued more events: the caller comes back until a pass finds nothing).
   bool drain();
+  // Called when the root's size or the RandR layout changed (events of RandR's with this first code).
+  void setScreenChangeHandler(uint8_t randrFirstEvent, std::function<void()> handler) {
+    randrFirstEvent_ = randrFirstEvent;
+    screenChanged_ = std::move(handler);
+  }
 
  private:
   void dispatch(const xcb_generic_event_t& event);
@@ -29,6 +35,8 @@ class X11EventPump {
   X11OverlayRouter& overlays_;
   X11PointerMonitor& pointer_;
   X11Hotkeys& hotkeys_;
+  uint8_t randrFirstEvent_ = 0;
+  std::function<void()> screenChanged_;
 };
 
 }  // namespace desktop

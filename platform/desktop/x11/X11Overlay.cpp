@@ -88,8 +88,9 @@ X11Overlay::X11Overlay(std::shared_ptr<X11Connection> connection, std::shared_pt
       XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION,
       colormap_};
   window_ = xcb_generate_id(c);
-  xcb_create_window(c, depth_, window_, screen->root, static_cast<int16_t>(WindowPosition(rect.left)),
-                    static_cast<int16_t>(WindowPosition(rect.top)), static_cast<uint16_t>(width_),
+  const ScreenRect onRoot = connection_->mainScreen().toRoot(rect);
+  xcb_create_window(c, depth_, window_, screen->root, static_cast<int16_t>(WindowPosition(onRoot.left)),
+                    static_cast<int16_t>(WindowPosition(onRoot.top)), static_cast<uint16_t>(width_),
                     static_cast<uint16_t>(height_), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, visual, mask, values);
   // Named, so that tools and tests can tell the program's overlays from other windows.
   static const char kClass[] = "orbilux-overlay\0Orbilux";
@@ -140,7 +141,8 @@ void X11Overlay::setGeometry(const ScreenRect& rect) {
   }
   // One request moves and resizes, and keeps the overlay above windows raised since it was shown. It
   // goes out at once: the server moves the window while the program draws.
-  const uint32_t values[] = {WindowPosition(rect.left), WindowPosition(rect.top),
+  const ScreenRect onRoot = connection_->mainScreen().toRoot(rect);
+  const uint32_t values[] = {WindowPosition(onRoot.left), WindowPosition(onRoot.top),
                              static_cast<uint32_t>(width), static_cast<uint32_t>(height),
                              XCB_STACK_MODE_ABOVE};
   xcb_configure_window(connection_->get(), window_,
@@ -302,8 +304,8 @@ void X11Overlay::handleEvent(const xcb_generic_event_t& event, const ModifierMas
       if (button.detail < 1 || button.detail > 3) return;
       const bool press = (event.response_type & 0x7f) == XCB_BUTTON_PRESS;
       mouse.kind = press ? OverlayMouseEvent::Kind::Press : OverlayMouseEvent::Kind::Release;
-      mouse.x = button.root_x;
-      mouse.y = button.root_y;
+      mouse.x = connection_->mainScreen().xFromRoot(button.root_x);
+      mouse.y = connection_->mainScreen().yFromRoot(button.root_y);
       mouse.button = button.detail;
       mouse.modifiers = KeyModifiersOf(button.state, masks);
       // The state is the one before the event: a release still shows its own button as held.
@@ -314,8 +316,8 @@ void X11Overlay::handleEvent(const xcb_generic_event_t& event, const ModifierMas
     case XCB_MOTION_NOTIFY: {
       const auto& motion = reinterpret_cast<const xcb_motion_notify_event_t&>(event);
       mouse.kind = OverlayMouseEvent::Kind::Move;
-      mouse.x = motion.root_x;
-      mouse.y = motion.root_y;
+      mouse.x = connection_->mainScreen().xFromRoot(motion.root_x);
+      mouse.y = connection_->mainScreen().yFromRoot(motion.root_y);
       mouse.modifiers = KeyModifiersOf(motion.state, masks);
       mouse.buttonHeld = (motion.state & kButtonsMask) != 0;
       break;

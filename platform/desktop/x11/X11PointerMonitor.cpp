@@ -83,8 +83,8 @@ bool X11PointerMonitor::reportBatch() {
   const auto pointer = connection_->reply(xcb_query_pointer_reply, xcb_query_pointer(c, connection_->root()));
   const std::vector<PointerBatch::Report> reports = batch_.take();
   if (!pointer || !listener_) return true;
-  const int x = pointer->root_x;
-  const int y = pointer->root_y;
+  const int x = connection_->mainScreen().xFromRoot(pointer->root_x);
+  const int y = connection_->mainScreen().yFromRoot(pointer->root_y);
   const bool held = (pointer->mask & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3)) != 0;
   for (const PointerBatch::Report& report : reports) {
     if (report.kind == PointerBatch::Report::Kind::Release) {
