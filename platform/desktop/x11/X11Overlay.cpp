@@ -72,7 +72,7 @@ X11Overlay::X11Overlay(std::shared_ptr<X11Connection> connection, std::shared_pt
   spans_.assign(static_cast<size_t>(height_), {});
 
   if (composited_) {
-    colormap_ = xcb_generate_id(c);
+    colormap_ = X11Colormap(connection_, xcb_generate_id(c));
     xcb_create_colormap(c, XCB_COLORMAP_ALLOC_NONE, colormap_, screen->root, visual);
   }
   // A window of another depth than its parent needs its own border pixel and colormap, or X refuses it.
@@ -87,7 +87,7 @@ X11Overlay::X11Overlay(std::shared_ptr<X11Connection> connection, std::shared_pt
       1,
       XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION,
       colormap_};
-  window_ = xcb_generate_id(c);
+  window_ = X11Window(connection_, xcb_generate_id(c));
   const ScreenRect onRoot = connection_->mainScreen().toRoot(rect);
   xcb_create_window(c, depth_, window_, screen->root, static_cast<int16_t>(WindowPosition(onRoot.left)),
                     static_cast<int16_t>(WindowPosition(onRoot.top)), static_cast<uint16_t>(width_),
@@ -285,10 +285,9 @@ void X11Overlay::close() {
   hasPending_ = false;
   pending_ = QImage();
   if (auto router = router_.lock()) router->remove(window_);
-  xcb_connection_t* c = connection_->get();
-  xcb_destroy_window(c, window_);
+  window_.reset();
   store_.reset();
-  if (colormap_ != XCB_NONE) xcb_free_colormap(c, colormap_);
+  colormap_.reset();
   connection_->flush();
   handler_ = nullptr;
 }

@@ -4,6 +4,7 @@
 #include "platform/desktop/x11/KeyModifiers.h"
 #include "platform/desktop/x11/OverlayPixels.h"
 #include "platform/desktop/x11/X11Connection.h"
+#include "platform/desktop/x11/X11Resource.h"
 
 #include <QImage>
 
@@ -77,8 +78,8 @@ class X11Overlay : public OverlaySurface {
   bool composited_ = false;
   uint8_t depth_ = 24;
   bool shapeAvailable_ = false;
-  xcb_window_t window_ = XCB_NONE;
-  xcb_colormap_t colormap_ = XCB_NONE;
+  X11Window window_;
+  X11Colormap colormap_;
   std::unique_ptr<X11OverlayStore> store_;
   QImage pending_;  // presented, not yet put up
   bool hasPending_ = false;
