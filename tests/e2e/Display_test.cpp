@@ -1,6 +1,7 @@
 // What the program does when its X display cannot be had or goes away: one line on standard error and a
 // non-zero exit, never an abort and never a process that lives on without a screen.
 #include "tests/e2e/RunningProgram.h"
+#include "tests/support/PollUntil.h"
 
 #include <X11/keysym.h>
 
@@ -13,7 +14,7 @@
 #include <sys/wait.h>
 
 using e2e::RunningProgram;
-using e2e::WaitUntil;
+using testing_support::PollUntil;
 
 namespace {
 
@@ -62,14 +63,14 @@ class EndToEndLostDisplay : public ::testing::Test {
   // Starts the program and waits until its hotkeys are grabbed: start-up has come that far.
   void StartProgram() {
     program.Start();
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(PollUntil([&] {
       return program.X().GrabbedElsewhere({XK_Shift_L, XK_Control_L, XK_s});
     })) << program.Output();
   }
 
   // The exit code once the program has ended by itself, or -999 when it is still running.
   int ExitCodeAfterItEnds() {
-    if (!WaitUntil([&] { return !program.Running(); })) return -999;
+    if (!PollUntil([&] { return !program.Running(); })) return -999;
     return program.Stop();
   }
 
@@ -86,7 +87,7 @@ TEST_F(EndToEndLostDisplay, KillingTheRingWindowsClientEndsTheProgramWithOneLine
   x.MoveTo(410, 310);
   // The ring window lies at the pointer less (30, 28) and is 100 pixels square.
   xcb_window_t ring = 0;
-  ASSERT_TRUE(WaitUntil([&] {
+  ASSERT_TRUE(PollUntil([&] {
     x.MoveTo(410, 310);
     for (const auto& w : x.TopLevelWindows())
       if (w.mapped && w.x == 380 && w.y == 282 && w.width == 100 && w.height == 100) ring = w.id;

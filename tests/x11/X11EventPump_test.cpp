@@ -44,12 +44,12 @@ struct Pointer : desktop::PointerListener {
   std::vector<int> xs;
 };
 
-void Chord(X11TestClient& user, uint32_t key) {
-  user.key(kShiftL, true);
-  user.key(kControlL, true);
-  user.tap(key);
-  user.key(kControlL, false);
-  user.key(kShiftL, false);
+void Chord(testing_support::XUser& user, uint32_t key) {
+  user.Key(kShiftL, true);
+  user.Key(kControlL, true);
+  user.TapKey(key);
+  user.Key(kControlL, false);
+  user.Key(kShiftL, false);
 }
 
 using X11EventPumpTest = X11DesktopTest;
@@ -66,7 +66,7 @@ TEST_F(X11EventPumpTest, ANestedLoopOpenedFromAnEventKeepsGettingEventsAndTheOut
   // still come.
   bool movedInside = false, pressedInside = false;
   hotkeys.whileOpen = [&] {
-    user.moveTo(123, 45);
+    user.MoveTo(123, 45);
     movedInside = PollUntil([&] { return !pointer.xs.empty() && pointer.xs.back() == 123; });
     Chord(user, kS);
     pressedInside = PollUntil([&] { return hotkeys.ids.size() == 2; });
@@ -78,7 +78,7 @@ TEST_F(X11EventPumpTest, ANestedLoopOpenedFromAnEventKeepsGettingEventsAndTheOut
 
   // Afterwards everything goes on as before.
   Chord(user, kS);
-  user.moveTo(321, 45);
+  user.MoveTo(321, 45);
   ASSERT_TRUE(PollUntil([&] { return hotkeys.ids.size() == 3 && pointer.xs.back() == 321; }));
   EXPECT_EQ(hotkeys.ids, (std::vector<int>{1, 2, 2}));
 }

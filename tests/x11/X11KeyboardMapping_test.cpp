@@ -44,18 +44,18 @@ class X11KeyboardMappingTest : public X11DesktopTest {
 
   // Gives one key a symbol (0 for none), as xmodmap does.
   void MapKey(xcb_keycode_t keycode, uint32_t keysym) {
-    auto* c = user.get();
+    auto* c = user.Connection();
     const auto mapping =
         Own(xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, keycode, 1), nullptr));
     ASSERT_TRUE(mapping);
     std::vector<xcb_keysym_t> syms(mapping->keysyms_per_keycode, XCB_NO_SYMBOL);
     syms[0] = keysym;
     xcb_change_keyboard_mapping(c, 1, keycode, mapping->keysyms_per_keycode, syms.data());
-    user.sync();
+    user.Sync();
   }
   // A key that types nothing in the current mapping.
   xcb_keycode_t SpareKey(xcb_keycode_t after = 0) {
-    auto* c = user.get();
+    auto* c = user.Connection();
     const xcb_setup_t* setup = xcb_get_setup(c);
     const int count = setup->max_keycode - setup->min_keycode + 1;
     const auto mapping = Own(xcb_get_keyboard_mapping_reply(
@@ -72,13 +72,13 @@ class X11KeyboardMappingTest : public X11DesktopTest {
     return 0;
   }
   void TypeShiftCtrl(xcb_keycode_t keycode) {
-    user.key(kShiftL, true);
-    user.key(kControlL, true);
+    user.Key(kShiftL, true);
+    user.Key(kControlL, true);
     for (bool down : {true, false})
-      xcb_test_fake_input(user.get(), down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keycode, XCB_CURRENT_TIME,
-                          XCB_NONE, 0, 0, XCB_NONE);
-    user.key(kControlL, false);
-    user.key(kShiftL, false);
+      xcb_test_fake_input(user.Connection(), down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keycode,
+                          XCB_CURRENT_TIME, XCB_NONE, 0, 0, XCB_NONE);
+    user.Key(kControlL, false);
+    user.Key(kShiftL, false);
   }
 
   RecordingListener listener;
@@ -87,12 +87,12 @@ class X11KeyboardMappingTest : public X11DesktopTest {
 TEST_F(X11KeyboardMappingTest, ACombinationThatCanNoLongerBeGrabbedIsReportedLostOnce) {
   ASSERT_TRUE(desk->registerHotkey(2, {kP, desktop::kShift | desktop::kControl}));
   ASSERT_TRUE(desk->registerHotkey(3, {kS, desktop::kShift | desktop::kControl}));
-  const xcb_keycode_t oldP = user.keycodeOf(kP);
+  const xcb_keycode_t oldP = user.KeycodeOf(kP);
   // Another client holds Shift+Ctrl on a spare key; then the layout moves P there.
   const xcb_keycode_t taken = SpareKey();
-  ASSERT_FALSE(
-      Own(xcb_request_check(user.get(), xcb_grab_key_checked(user.get(), 0, user.root(), kShiftCtrl, taken,
-                                                             XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC))));
+  ASSERT_FALSE(Own(xcb_request_check(
+      user.Connection(), xcb_grab_key_checked(user.Connection(), 0, user.Root(), kShiftCtrl, taken,
+                                              XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC))));
   MapKey(taken, kP);
   MapKey(oldP, 0);
   ASSERT_TRUE(PollUntil([&] { return !listener.lost.empty(); }));
@@ -104,7 +104,7 @@ TEST_F(X11KeyboardMappingTest, ACombinationThatCanNoLongerBeGrabbedIsReportedLos
   const xcb_keycode_t spare = SpareKey(taken);
   MapKey(spare, 0x78);
   ASSERT_TRUE(PollUntil([&] {
-    TypeShiftCtrl(user.keycodeOf(kS));
+    TypeShiftCtrl(user.KeycodeOf(kS));
     return !listener.pressed.empty();
   }));
   EXPECT_EQ(listener.pressed.front(), 3);
@@ -122,20 +122,20 @@ TEST_F(X11KeyboardMappingTest, ACombinationThatCanNoLongerBeGrabbedIsReportedLos
 
 // Alt sits on whichever modifier the mapping gives it; here Mod3 instead of the usual Mod1.
 TEST_F(X11KeyboardMappingTest, OverlayClicksReadAltWhereTheMappingPutsIt) {
-  auto* c = user.get();
+  auto* c = user.Connection();
   const auto mapping = Own(xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr));
   ASSERT_TRUE(mapping);
   const int per = mapping->keycodes_per_modifier;
   std::vector<xcb_keycode_t> codes(xcb_get_modifier_mapping_keycodes(mapping.get()),
                                    xcb_get_modifier_mapping_keycodes(mapping.get()) + 8 * per);
-  const xcb_keycode_t alt = user.keycodeOf(kAltL);
+  const xcb_keycode_t alt = user.KeycodeOf(kAltL);
   for (int modifier : {3, 5})  // Mod1 and Mod3 by their index
     for (int i = 0; i < per; ++i) codes[static_cast<size_t>(modifier * per + i)] = 0;
   codes[static_cast<size_t>(5 * per)] = alt;
   const auto set = Own(xcb_set_modifier_mapping_reply(
       c, xcb_set_modifier_mapping(c, static_cast<uint8_t>(per), codes.data()), nullptr));
   ASSERT_TRUE(set && set->status == XCB_MAPPING_STATUS_SUCCESS);
-  ASSERT_EQ(user.modifierMaskOf(kAltL), XCB_MOD_MASK_3);
+  ASSERT_EQ(user.ModifierMaskOf(kAltL), XCB_MOD_MASK_3);
 
   auto overlay = desk->createOverlay({100, 100, 40, 40});
   RecordingHandler handler;
@@ -146,13 +146,13 @@ TEST_F(X11KeyboardMappingTest, OverlayClicksReadAltWhereTheMappingPutsIt) {
   overlay->present(picture);
   desk->sync();
 
-  user.moveTo(120, 120);
-  user.key(kAltL, true);
-  user.key(kShiftL, true);
-  user.button(1, true);
-  user.button(1, false);
-  user.key(kShiftL, false);
-  user.key(kAltL, false);
+  user.MoveTo(120, 120);
+  user.Key(kAltL, true);
+  user.Key(kShiftL, true);
+  user.Button(1, true);
+  user.Button(1, false);
+  user.Key(kShiftL, false);
+  user.Key(kAltL, false);
   std::optional<desktop::OverlayMouseEvent> press;
   ASSERT_TRUE(PollUntil([&] {
     for (const auto& event : handler.events)

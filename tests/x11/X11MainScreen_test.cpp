@@ -1,9 +1,10 @@
 // A monitor layout whose primary monitor does not start at the root's origin: the desktop's positions are
 // the main screen's, for overlays, pointer reports and captures alike.
 #include "platform/desktop/x11/X11Desktop.h"
+#include "tests/support/PollUntil.h"
 #include "tests/support/QtTestApp.h"
+#include "tests/support/XUser.h"
 #include "tests/support/XvfbServer.h"
-#include "tests/x11/X11TestClient.h"
 
 #include <QImage>
 
@@ -15,6 +16,8 @@
 #include <vector>
 
 namespace x11_testing {
+using testing_support::PollUntil;
+
 namespace {
 
 struct RecordingPointer : desktop::PointerListener {
@@ -37,13 +40,13 @@ class X11MainScreenTest : public ::testing::Test {
     const std::string xrandr = "xrandr --display " + xvfb.Display();
     EXPECT_EQ(std::system((xrandr + " --setmonitor left 640/170x480/127+0+0 none").c_str()), 0);
     EXPECT_EQ(std::system((xrandr + " --setmonitor '*right' 640/170x480/127+640+0 none").c_str()), 0);
-    user.createWindow(0, 0, 640, 480, 0xff0000);
-    user.createWindow(640, 0, 640, 480, 0x00ff00);
+    user.CreateWindow(0, 0, 640, 480, 0xff0000);
+    user.CreateWindow(640, 0, 640, 480, 0x00ff00);
     desk = std::make_unique<desktop::X11Desktop>();
   }
 
   testing_support::XvfbServer xvfb{1280, 480};
-  X11TestClient user;
+  testing_support::XUser user;
   std::unique_ptr<desktop::X11Desktop> desk;
 };
 
@@ -64,11 +67,11 @@ TEST_F(X11MainScreenTest, PositionsAreThePrimaryMonitorsOnes) {
   QImage picture(40, 40, QImage::Format_ARGB32_Premultiplied);
   picture.fill(Qt::blue);
   overlay->present(picture);
-  ASSERT_TRUE(PollUntil([&] { return user.screenshot(650, 20, 1, 1).pixel(0, 0) == 0xff0000ffu; }));
-  EXPECT_EQ(user.screenshot(10, 20, 1, 1).pixel(0, 0), 0xffff0000u);
-  user.moveTo(660, 30);
-  user.button(1, true);
-  user.button(1, false);
+  ASSERT_TRUE(PollUntil([&] { return user.Screenshot(650, 20, 1, 1).pixel(0, 0) == 0xff0000ffu; }));
+  EXPECT_EQ(user.Screenshot(10, 20, 1, 1).pixel(0, 0), 0xffff0000u);
+  user.MoveTo(660, 30);
+  user.Button(1, true);
+  user.Button(1, false);
   ASSERT_TRUE(PollUntil([&] {
     return !handler.events.empty() && handler.events.back().kind != desktop::OverlayMouseEvent::Kind::Move;
   }));
@@ -77,15 +80,15 @@ TEST_F(X11MainScreenTest, PositionsAreThePrimaryMonitorsOnes) {
 
   // Moving it keeps to the same translation.
   overlay->setGeometry({100, 200, 40, 40});
-  ASSERT_TRUE(PollUntil([&] { return user.screenshot(740, 200, 1, 1).pixel(0, 0) == 0xff0000ffu; }));
+  ASSERT_TRUE(PollUntil([&] { return user.Screenshot(740, 200, 1, 1).pixel(0, 0) == 0xff0000ffu; }));
 
   // Pointer reports: root (700, 100) is main-screen (60, 100); the other monitor is to the left of it.
   RecordingPointer pointer;
   ASSERT_TRUE(desk->startPointerMonitor(&pointer));
-  user.moveTo(700, 100);
+  user.MoveTo(700, 100);
   ASSERT_TRUE(PollUntil([&] { return !pointer.moves.empty() && pointer.moves.back().first == 60; }));
   EXPECT_EQ(pointer.moves.back().second, 100);
-  user.moveTo(100, 100);
+  user.MoveTo(100, 100);
   ASSERT_TRUE(PollUntil([&] { return pointer.moves.back().first == -540; }));
 }
 
