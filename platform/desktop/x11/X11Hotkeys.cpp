@@ -148,14 +148,20 @@ void X11Hotkeys::ungrab(const Grab& g) {
 // when it goes from had to lost. The reports come last: a listener may open a modal dialog, whose event
 // loop handles this connection's events, further mapping changes among them.
 void X11Hotkeys::regrabAll() {
-  for (const Grab& g : grabs_)
-    if (g.held) ungrab(g);
   readModifierMasks();
   std::vector<int> lost;
   for (Grab& g : grabs_) {
-    g.keycodes = keycodesFor(g.combo.keysym);
-    g.modifiers = CoreModifierMask(g.combo.modifiers, masks_);
-    g.locks = LockCombinations(masks_);
+    std::vector<xcb_keycode_t> keycodes = keycodesFor(g.combo.keysym);
+    const uint16_t modifiers = CoreModifierMask(g.combo.modifiers, masks_);
+    std::vector<uint16_t> locks = LockCombinations(masks_);
+    // The same notices come when input merely moves to another keyboard device with the same layout (an
+    // XTest or second keyboard): a grab that would be made again alike stays, so no press is lost between
+    // the ungrab and the grab.
+    if (g.held && keycodes == g.keycodes && modifiers == g.modifiers && locks == g.locks) continue;
+    if (g.held) ungrab(g);
+    g.keycodes = std::move(keycodes);
+    g.modifiers = modifiers;
+    g.locks = std::move(locks);
     g.down = false;
     const bool had = g.held;
     g.held = grab(g);
