@@ -129,18 +129,22 @@ bool X11Hotkeys::grab(Grab& g) {
   for (xcb_void_cookie_t cookie : cookies)
     if (connection_->check(cookie)) refused = true;
   if (refused) {
-    // Ungrabbing a combination that another client holds leaves its grab alone: only our own go.
-    ungrab(g);
-    connection_->flush();
+    // Ungrabbing a combination that another client holds leaves its grab alone: only our own go. The
+    // refusal is reported only once the server has carried the ungrab out, so the other client can
+    // take the lock variants we held the moment it hears of it.
+    ungrab(g, UngrabDone::Confirmed);
   }
   return !refused;
 }
 
-void X11Hotkeys::ungrab(const Grab& g) {
+void X11Hotkeys::ungrab(const Grab& g, UngrabDone done) {
+  xcb_connection_t* c = connection_->get();
   for (xcb_keycode_t keycode : g.keycodes)
     for (uint16_t lock : g.locks)
-      xcb_ungrab_key(connection_->get(), keycode, connection_->root(),
-                     static_cast<uint16_t>(g.modifiers | lock));
+      xcb_ungrab_key(c, keycode, connection_->root(), static_cast<uint16_t>(g.modifiers | lock));
+  // The server carries out one client's requests in order: once the reply to a later request is back,
+  // every ungrab before it is done.
+  if (done == UngrabDone::Confirmed) connection_->reply(xcb_get_input_focus_reply, xcb_get_input_focus(c));
 }
 
 // A new keyboard layout can move the symbol to other keys and the lock modifiers to other bits. A

@@ -49,7 +49,8 @@ class X11Hotkeys {
   void readModifierMasks();
   std::vector<xcb_keycode_t> keycodesFor(uint32_t keysym) const;
   bool grab(Grab& grab);
-  void ungrab(const Grab& grab);
+  enum class UngrabDone { Queued, Confirmed };
+  void ungrab(const Grab& grab, UngrabDone done = UngrabDone::Queued);
   void regrabAll();
 
   std::shared_ptr<X11Connection> connection_;
