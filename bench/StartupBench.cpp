@@ -1,6 +1,8 @@
 // Start-up of the real program to its control panel on the screen, and its memory then, each against a
 // bare Qt Widgets program that shows one empty window of the panel's size. Both are started as processes
 // on the benchmarks' X server, with a tray running (the program needs one for its status item).
+#include "bench/ProgramProcess.h"
+
 #include <benchmark/benchmark.h>
 
 #include <xcb/xcb.h>
@@ -15,42 +17,11 @@
 #include <thread>
 #include <vector>
 
-#include <sys/wait.h>
 #include <unistd.h>
-#include <csignal>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-pid_t Spawn(const std::vector<std::string>& args, const fs::path& home) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (!home.empty()) setenv("HOME", home.c_str(), 1);
-    unsetenv("XDG_CONFIG_HOME");
-    // The benchmark itself runs on the offscreen platform; the programs it starts show real windows.
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    std::freopen("/dev/null", "w", stdout);
-    std::freopen("/dev/null", "w", stderr);
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  return pid;
-}
-
-void End(pid_t pid) {
-  if (pid <= 0) return;
-  kill(pid, SIGTERM);
-  for (int i = 0; i < 250; ++i) {
-    if (waitpid(pid, nullptr, WNOHANG) == pid) return;
-    usleep(20000);
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-}
 
 // Watches the root for top-level windows being mapped.
 class MapWatch {
@@ -96,24 +67,13 @@ long ResidentKiB(pid_t pid) {
   return 0;
 }
 
-class Tray {
- public:
-  Tray()
-      : pid_(Spawn({"trayer", "--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24",
-                    "--SetDockType", "false", "--SetPartialStrut", "false"},
-                   {})) {
-    usleep(500000);  // trayer takes the tray selection
-  }
-  ~Tray() { End(pid_); }
-
- private:
-  pid_t pid_;
-};
-
 // One start: a fresh HOME (a first start, the default settings), the program launched, timed until its
 // window is mapped. With memory, the resident set two seconds later is recorded too.
 void Measure(benchmark::State& state, const std::vector<std::string>& command, int width, bool memory) {
-  static Tray tray;
+  if (!bench::TrayRunning()) {
+    state.SkipWithError("no tray on the display");
+    return;
+  }
   long rss = 0;
   for (auto _ : state) {
     const fs::path home = fs::temp_directory_path() / ("orbilux-bench-" + std::to_string(getpid()));
@@ -121,14 +81,14 @@ void Measure(benchmark::State& state, const std::vector<std::string>& command, i
     fs::create_directories(home);
     MapWatch watch;
     const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = Spawn(command, home);
+    auto process = bench::StartProgram(command, home);
     const bool mapped = watch.WaitForMapped(width);
     const auto end = std::chrono::steady_clock::now();
     if (mapped && memory) {
       std::this_thread::sleep_for(std::chrono::seconds(2));
-      rss = ResidentKiB(pid);
+      rss = ResidentKiB(process.Pid());
     }
-    End(pid);
+    process.Terminate();
     fs::remove_all(home);
     if (!mapped) {
       state.SkipWithError("the window was not mapped");

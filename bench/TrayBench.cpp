@@ -54,10 +54,10 @@ void MeasureStartToIcon(benchmark::State& state, const std::string& binary, cons
   QuietHome home;
   for (auto _ : state) {
     const auto start = Clock::now();
-    const pid_t pid = StartProgram({binary}, home.Path());
+    auto process = StartProgram({binary}, home.Path());
     const bool shown = testing_support::PollUntil([&] { return IconInTray(program); }, milliseconds(20000));
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    EndProgram(pid);
+    process.Terminate();
     if (!shown) {
       state.SkipWithError("the icon did not appear in the tray");
       break;
@@ -102,9 +102,8 @@ void BM_IdleTicks(benchmark::State& state) {
   }
   QuietHome home;
   for (auto _ : state) {
-    const pid_t pid = StartProgram({ORBILUX_BINARY}, home.Path());
+    auto process = StartProgram({ORBILUX_BINARY}, home.Path());
     if (!testing_support::PollUntil([] { return IconInTray("orbilux"); }, milliseconds(20000))) {
-      EndProgram(pid);
       state.SkipWithError("the icon did not appear in the tray");
       return;
     }
@@ -120,20 +119,18 @@ void BM_IdleTicks(benchmark::State& state) {
           },
           milliseconds(10000));
       if (!ringShown) {
-        EndProgram(pid);
         state.SkipWithError("the ring did not appear");
         return;
       }
     }
     // What start-up or the ring's first drawing left to do is done well within this.
     std::this_thread::sleep_for(milliseconds(2000));
-    const long before = Ticks(pid);
+    const long before = Ticks(process.Pid());
     const auto start = Clock::now();
     std::this_thread::sleep_for(std::chrono::seconds(30));
-    const long after = Ticks(pid);
+    const long after = Ticks(process.Pid());
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     state.counters["ticks"] = static_cast<double>(after - before);
-    EndProgram(pid);
   }
 }
 BENCHMARK(BM_IdleTicks)

@@ -3,42 +3,14 @@
 #include "tests/support/PollUntil.h"
 #include "tests/support/TempHome.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <csignal>
-#include <cstdlib>
+#include <chrono>
+#include <optional>
 
 namespace e2e {
 namespace {
 
-pid_t Spawn(const std::vector<std::string>& args, const std::string& logPath) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int fd = open(logPath.empty() ? "/dev/null" : logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    if (fd >= 0) {
-      dup2(fd, 1);
-      dup2(fd, 2);
-    }
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  return pid;
-}
-
-void End(pid_t pid) {
-  if (pid <= 0) return;
-  kill(pid, SIGTERM);
-  for (int i = 0; i < 100; ++i) {
-    if (waitpid(pid, nullptr, WNOHANG) == pid) return;
-    usleep(20000);
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-}
+// What the program, the tray and the window manager get after SIGTERM before they are killed.
+constexpr std::chrono::seconds kGrace{2};
 
 }  // namespace
 
@@ -53,23 +25,23 @@ RunningProgram::RunningProgram(const Session& session) : xvfb_(session.width, se
 }
 
 RunningProgram::~RunningProgram() {
-  if (!exited_) End(program_);
-  End(tray_);
-  End(windowManager_);
+  program_.Terminate(kGrace);
+  tray_.Terminate(kGrace);
+  windowManager_.Terminate(kGrace);
   x_.reset();
 }
 
 void RunningProgram::StartWindowManager() {
-  windowManager_ = Spawn({"openbox", "--sm-disable"}, "");
+  windowManager_ = testing_support::ChildProcess::Start({"openbox", "--sm-disable"});
   // Up once it holds the window manager selection of the screen.
   testing_support::PollUntil([&] { return x_->SelectionOwned("WM_S0"); });
 }
 
 void RunningProgram::StartTray() {
   // A tray for the status item, as on a user's desktop.
-  tray_ = Spawn({"trayer", "--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24",
-                 "--SetDockType", "false", "--SetPartialStrut", "false"},
-                "");
+  tray_ = testing_support::ChildProcess::Start({"trayer", "--edge", "top", "--align", "right", "--widthtype",
+                                                "request", "--height", "24", "--SetDockType", "false",
+                                                "--SetPartialStrut", "false"});
 }
 
 void RunningProgram::KeepWindowsAway() {
@@ -79,33 +51,16 @@ void RunningProgram::KeepWindowsAway() {
 }
 
 void RunningProgram::Start() {
-  exited_ = false;
-  exitStatus_ = 0;
-  unsetenv("QT_QPA_PLATFORM");
-  program_ = Spawn({ORBILUX_BINARY}, log_.string());
+  // The program shows real windows on the server, whatever platform the tests' own Qt uses.
+  program_ = testing_support::ChildProcess::Start(
+      {ORBILUX_BINARY}, {.environment = {{"QT_QPA_PLATFORM", std::nullopt}}, .output = log_});
 }
 
-bool RunningProgram::Running() {
-  if (exited_) return false;
-  int status = 0;
-  if (waitpid(program_, &status, WNOHANG) == program_) {
-    exited_ = true;
-    exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-    return false;
-  }
-  return true;
-}
+bool RunningProgram::Running() { return program_.Running(); }
 
-int RunningProgram::Stop() {
-  if (Running()) {
-    kill(program_, SIGTERM);
-    int status = 0;
-    waitpid(program_, &status, 0);
-    exited_ = true;
-    exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-  }
-  return exitStatus_;
-}
+// Long enough for an orderly quit on a loaded machine; a program that hangs is killed and reported
+// with -SIGKILL instead of hanging the test.
+int RunningProgram::Stop() { return program_.Terminate(std::chrono::seconds(30)); }
 
 std::string RunningProgram::Output() { return testing_support::ReadFile(log_); }
 

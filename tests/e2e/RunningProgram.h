@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/XUser.h"
 #include "tests/support/XvfbServer.h"
@@ -7,8 +8,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-
-#include <sys/types.h>
 
 namespace e2e {
 
@@ -36,10 +35,10 @@ class RunningProgram {
   // Stores general settings of a first start that open no control panel and check for no update, so
   // that only the overlays are on the screen.
   void KeepWindowsAway();
-  void StartTray();      // a tray that comes up now
-  bool Running();        // still alive
-  int Stop();            // SIGTERM, then its exit status (or -signal)
-  std::string Output();  // what it wrote to stdout and stderr
+  void StartTray();                     // a tray that comes up now
+  bool Running();                       // still alive
+  int Stop();                           // SIGTERM, then its exit status (or -signal)
+  std::string Output();                 // what it wrote to stdout and stderr
   void KillDisplay() { xvfb_.Kill(); }  // the X server goes away at once, as in a crash
 
   testing_support::TempHome& Home() { return home_; }
@@ -50,11 +49,9 @@ class RunningProgram {
   testing_support::TempHome home_;
   testing_support::XvfbServer xvfb_;
   std::unique_ptr<testing_support::XUser> x_;
-  pid_t tray_ = -1;
-  pid_t windowManager_ = -1;
-  pid_t program_ = -1;
-  int exitStatus_ = 0;
-  bool exited_ = false;
+  testing_support::ChildProcess tray_;
+  testing_support::ChildProcess windowManager_;
+  testing_support::ChildProcess program_;
   std::filesystem::path log_;
 };
 

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/XUser.h"
-
-#include <sys/types.h>
 
 namespace testing_support {
 
@@ -11,15 +10,12 @@ namespace testing_support {
 class CompositingManager {
  public:
   explicit CompositingManager(XUser& user);
-  ~CompositingManager();
-  CompositingManager(const CompositingManager&) = delete;
-  CompositingManager& operator=(const CompositingManager&) = delete;
 
   // Whether it took over the screen: overlays made from now on are blended by it.
   bool Running() const { return running_; }
 
  private:
-  pid_t pid_ = -1;
+  ChildProcess manager_;
   bool running_ = false;
 };
 

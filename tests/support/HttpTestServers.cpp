@@ -4,9 +4,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -123,16 +121,16 @@ void ScriptedServer::Serve() {
 PythonHttpServer::PythonHttpServer(const std::filesystem::path& folder) {
   int out[2];
   if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-  pid_ = ::fork();
-  if (pid_ == 0) {
-    ::dup2(out[1], STDOUT_FILENO);
-    const int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, STDERR_FILENO);
+  try {
     // Debian's python3, not whatever python3 comes first on the PATH. Port 0: the system picks a free
     // one, and the server prints it.
-    ::execl("/usr/bin/python3", "python3", "-u", "-m", "http.server", "--bind", "127.0.0.1", "--directory",
-            folder.c_str(), "0", static_cast<char*>(nullptr));
-    ::_exit(127);
+    server_ = ChildProcess::Start(
+        {"/usr/bin/python3", "-u", "-m", "http.server", "--bind", "127.0.0.1", "--directory", folder, "0"},
+        {.standardOutput = out[1]});
+  } catch (...) {
+    ::close(out[0]);
+    ::close(out[1]);
+    throw;
   }
   ::close(out[1]);
   std::string line;
@@ -142,16 +140,10 @@ PythonHttpServer::PythonHttpServer(const std::filesystem::path& folder) {
   ::close(out[0]);
   const size_t at = line.find(" port ");
   if (at == std::string::npos) {
-    ::kill(pid_, SIGTERM);
-    ::waitpid(pid_, nullptr, 0);
+    server_.Terminate();
     throw std::runtime_error("python3 http.server did not start: " + line);
   }
   port_ = std::stoi(line.substr(at + 6));
-}
-
-PythonHttpServer::~PythonHttpServer() {
-  ::kill(pid_, SIGTERM);
-  ::waitpid(pid_, nullptr, 0);
 }
 
 std::string PythonHttpServer::Host() const { return "127.0.0.1:" + std::to_string(port_); }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <sys/types.h>
+#include "tests/support/ChildProcess.h"
 
 #include <atomic>
 #include <chrono>
@@ -70,15 +70,12 @@ class ScriptedServer {
 class PythonHttpServer {
  public:
   explicit PythonHttpServer(const std::filesystem::path& folder);
-  ~PythonHttpServer();
-  PythonHttpServer(const PythonHttpServer&) = delete;
-  PythonHttpServer& operator=(const PythonHttpServer&) = delete;
 
   int Port() const { return port_; }
   std::string Host() const;
 
  private:
-  pid_t pid_ = -1;
+  ChildProcess server_;
   int port_ = 0;
 };
 

@@ -1,28 +1,28 @@
 #include "tests/support/XvfbServer.h"
 
-#include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
 
+#include <fcntl.h>
 #include <poll.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace testing_support {
 
 XvfbServer::XvfbServer(int width, int height, int depth) {
   int fds[2];
-  if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
-  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
-  const std::string displayFd = std::to_string(fds[1]);
-  pid_ = fork();
-  if (pid_ == 0) {
+  if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  const std::string screen =
+      std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
+  try {
+    server_ = ChildProcess::Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
+                                   "-nolisten", "tcp", "-noreset"},
+                                  {.keepStandardError = true, .inherit = {fds[1]}});
+  } catch (...) {
     close(fds[0]);
-    execlp("Xvfb", "Xvfb", "-displayfd", displayFd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
-           "tcp", "-noreset", nullptr);
-    _exit(127);
+    close(fds[1]);
+    throw;
   }
   close(fds[1]);
   // Xvfb writes the display number once it accepts connections.
@@ -36,8 +36,7 @@ XvfbServer::XvfbServer(int width, int height, int depth) {
   }
   close(fds[0]);
   if (number.empty()) {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
+    server_.Kill();
     throw std::runtime_error("Xvfb did not start");
   }
   display_ = ":" + number;
@@ -45,20 +44,14 @@ XvfbServer::XvfbServer(int width, int height, int depth) {
   setenv("DISPLAY", display_.c_str(), 1);
 }
 
-void XvfbServer::Kill() {
-  if (pid_ <= 0) return;
-  kill(pid_, SIGKILL);
-  waitpid(pid_, nullptr, 0);
-  pid_ = -1;
-}
+void XvfbServer::Kill() { server_.Kill(); }
 
 XvfbServer::~XvfbServer() {
-  if (pid_ > 0) {
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-  if (hadDisplay_) setenv("DISPLAY", oldDisplay_.c_str(), 1);
-  else unsetenv("DISPLAY");
+  server_.Terminate();
+  if (hadDisplay_)
+    setenv("DISPLAY", oldDisplay_.c_str(), 1);
+  else
+    unsetenv("DISPLAY");
 }
 
 }  // namespace testing_support

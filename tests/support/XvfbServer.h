@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
+#include "tests/support/ChildProcess.h"
 
-#include <sys/types.h>
+#include <string>
 
 namespace testing_support {
 
@@ -20,7 +20,7 @@ class XvfbServer {
   void Kill();
 
  private:
-  pid_t pid_ = -1;
+  ChildProcess server_;
   std::string display_;
   std::string oldDisplay_;
   bool hadDisplay_ = false;
