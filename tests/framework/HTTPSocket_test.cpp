@@ -2,6 +2,7 @@
 #include "platform/framework/FolderItem.h"
 #include "platform/framework/HTTPMessage.h"
 #include "tests/support/HttpTestServers.h"
+#include "tests/support/PollUntil.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TempHome.h"
 
@@ -15,6 +16,8 @@
 
 using namespace framework;
 using namespace std::chrono_literals;
+using testing_support::DownloadBytes;
+using testing_support::PollUntil;
 using testing_support::PythonHttpServer;
 using testing_support::ReadFile;
 using testing_support::ScriptedServer;
@@ -27,22 +30,6 @@ using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Serves the event loop until the condition holds or the deadline passes.
-bool RunLoopUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
-  const auto end = Clock::now() + limit;
-  while (!done()) {
-    if (Clock::now() > end) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-  }
-  return true;
-}
-
-std::string Pattern(size_t size) {
-  std::string bytes(size, '\0');
-  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7919 + i / 251) & 0xff);
-  return bytes;
 }
 
 // Records the events of a download.
@@ -269,7 +256,7 @@ TEST_F(HTTPSocketTest, AServerThatTricklesForeverIsCutOffAfterThirtySeconds) {
 
 TEST_F(HTTPSocketTest, FailedConnectionsGiveNothingAndTheirCode) {
   auto socket = New<HTTPSocket>();
-  EXPECT_EQ(socket->Get("127.0.0.1:" + std::to_string(testing_support::RefusingPort()) + "/p.html", 5), "");
+  EXPECT_EQ(socket->Get(testing_support::RefusingHost() + "/p.html", 5), "");
   EXPECT_EQ(socket->ErrorCode(), HTTPSocket::kConnectionRefused);
   EXPECT_EQ(socket->Get("https://127.0.0.1/p.html", 5), "");
   EXPECT_EQ(socket->ErrorCode(), HTTPSocket::kBadAddress);
@@ -278,14 +265,14 @@ TEST_F(HTTPSocketTest, FailedConnectionsGiveNothingAndTheirCode) {
 }
 
 TEST_F(HTTPSocketTest, DownloadsAnArchiveByteForByteWithProgress) {
-  const std::string archive = Pattern(3 * 1024 * 1024 + 17);
+  const std::string archive = DownloadBytes(3 * 1024 * 1024 + 17);
   WriteFile(home.Path() / "orbilux-1.2.zip", archive);
   PythonHttpServer server(home.Path());
   auto socket = New<RecordingSocket>();
   const Ref<FolderItem> target = FileInHome("saved.zip");
   const String url = "http://" + server.Host() + "/orbilux-1.2.zip";
   socket->Get(url, target);
-  ASSERT_TRUE(RunLoopUntil([&] { return socket->Ended(); }));
+  ASSERT_TRUE(PollUntil([&] { return socket->Ended(); }));
   EXPECT_TRUE(socket->errors.empty());
   EXPECT_EQ(socket->completions, 1);
   EXPECT_EQ(socket->completedStatus, 200);
@@ -305,7 +292,7 @@ TEST_F(HTTPSocketTest, DownloadsAnArchiveByteForByteWithProgress) {
 }
 
 TEST_F(HTTPSocketTest, DownloadsThatEndEarlyOrAnnounceNoLengthStillComplete) {
-  const std::string part = Pattern(100000);
+  const std::string part = DownloadBytes(100000);
   const struct {
     const char* what;
     std::string answer;
@@ -319,7 +306,7 @@ TEST_F(HTTPSocketTest, DownloadsThatEndEarlyOrAnnounceNoLengthStillComplete) {
     ScriptedServer server([&](ServerConnection& conn) { conn.Send(c.answer); });
     auto socket = New<RecordingSocket>();
     socket->Get(server.Host() + "/a.zip", FileInHome("a.zip"));
-    ASSERT_TRUE(RunLoopUntil([&] { return socket->Ended(); })) << c.what;
+    ASSERT_TRUE(PollUntil([&] { return socket->Ended(); })) << c.what;
     EXPECT_EQ(socket->completions, 1) << c.what;
     EXPECT_TRUE(socket->errors.empty()) << c.what;
     EXPECT_EQ(ReadFile(home.Path() / "a.zip"), part) << c.what;
@@ -341,7 +328,7 @@ TEST_F(HTTPSocketTest, DownloadsThatCannotStartReportTheirCodeAsAnEvent) {
       {"a missing folder", server.Host() + "/a.zip", GetFolderItem((home.Path() / "none/a.zip").string()),
        HTTPSocket::kFileError},
       {"no file", server.Host() + "/a.zip", nullptr, HTTPSocket::kFileError},
-      {"refused", "127.0.0.1:" + std::to_string(testing_support::RefusingPort()) + "/a.zip",
+      {"refused", testing_support::RefusingHost() + "/a.zip",
        FileInHome("r.zip"), HTTPSocket::kConnectionRefused},
       {"not http", "https://" + server.Host() + "/a.zip", FileInHome("h.zip"), HTTPSocket::kBadAddress},
   };
@@ -349,7 +336,7 @@ TEST_F(HTTPSocketTest, DownloadsThatCannotStartReportTheirCodeAsAnEvent) {
     auto socket = New<RecordingSocket>();
     socket->Get(c.url, c.file);
     EXPECT_FALSE(socket->Ended()) << c.what << ": the event arrives on the loop, not inside Get";
-    ASSERT_TRUE(RunLoopUntil([&] { return socket->Ended(); })) << c.what;
+    ASSERT_TRUE(PollUntil([&] { return socket->Ended(); })) << c.what;
     EXPECT_EQ(socket->errors, std::vector<int>{c.code}) << c.what;
     EXPECT_EQ(socket->ErrorCode(), c.code) << c.what;
     EXPECT_EQ(socket->completions, 0) << c.what;
@@ -357,7 +344,7 @@ TEST_F(HTTPSocketTest, DownloadsThatCannotStartReportTheirCodeAsAnEvent) {
 }
 
 TEST_F(HTTPSocketTest, CloseStopsAtOnceAndKeepsWhatWasWritten) {
-  const std::string first = Pattern(200000);
+  const std::string first = DownloadBytes(200000);
   ScriptedServer server([&](ServerConnection& c) {
     c.Send("HTTP/1.0 200 OK\r\nContent-Length: 400000\r\n\r\n" + first);
     c.WaitForClientClose();
@@ -365,17 +352,17 @@ TEST_F(HTTPSocketTest, CloseStopsAtOnceAndKeepsWhatWasWritten) {
   auto socket = New<RecordingSocket>();
   socket->Get(server.Host() + "/a.zip", FileInHome("a.zip"));
   ASSERT_TRUE(
-      RunLoopUntil([&] { return !socket->progress.empty() && socket->progress.back().first == 200000; }));
+      PollUntil([&] { return !socket->progress.empty() && socket->progress.back().first == 200000; }));
   socket->Close();
   const size_t events = socket->progress.size();
-  RunLoopUntil([] { return false; }, 300ms);
+  PollUntil([] { return false; }, 300ms);
   EXPECT_EQ(socket->progress.size(), events);
   EXPECT_FALSE(socket->Ended());
   EXPECT_EQ(ReadFile(home.Path() / "a.zip"), first);
 }
 
 TEST_F(HTTPSocketTest, AHandlerMayLetGoOfItsOwnSocket) {
-  ScriptedServer server([](ServerConnection& c) { c.Send(ScriptedServer::Answer(Pattern(300000))); });
+  ScriptedServer server([](ServerConnection& c) { c.Send(ScriptedServer::Answer(DownloadBytes(300000))); });
   struct Dropping : RecordingSocket {
     std::shared_ptr<HTTPSocket>* holder = nullptr;
     void Event_DownloadComplete(const String& url, int status, const String& headers,
@@ -392,7 +379,7 @@ TEST_F(HTTPSocketTest, AHandlerMayLetGoOfItsOwnSocket) {
   std::weak_ptr<HTTPSocket> watch = holder;
   dropping->Get(server.Host() + "/a.zip", FileInHome("a.zip"));
   dropping.reset();
-  ASSERT_TRUE(RunLoopUntil([&] { return watch.expired(); }));
-  RunLoopUntil([] { return false; }, 100ms);
+  ASSERT_TRUE(PollUntil([&] { return watch.expired(); }));
+  PollUntil([] { return false; }, 100ms);
   EXPECT_EQ(ReadFile(home.Path() / "a.zip").size(), 300000u);
 }

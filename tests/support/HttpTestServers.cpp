@@ -155,4 +155,12 @@ int RefusingPort() {
   return port;
 }
 
+std::string RefusingHost() { return "127.0.0.1:" + std::to_string(RefusingPort()); }
+
+std::string DownloadBytes(size_t size) {
+  std::string bytes(size, '\0');
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7919 + i / 251) & 0xff);
+  return bytes;
+}
+
 }  // namespace testing_support

@@ -81,5 +81,11 @@ class PythonHttpServer {
 
 // A port on 127.0.0.1 that nothing listens on: connections to it are refused.
 int RefusingPort();
+// "127.0.0.1:port" of such a port.
+std::string RefusingHost();
+
+// Bytes to download in which a chunk that is lost, repeated or out of place shows: they repeat only
+// every 32128 bytes, never at the size of a buffer or a read.
+std::string DownloadBytes(size_t size);
 
 }  // namespace testing_support

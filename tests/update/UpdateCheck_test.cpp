@@ -6,6 +6,7 @@
 #include "platform/framework/FolderItem.h"
 #include "platform/framework/Window.h"
 #include "tests/support/HttpTestServers.h"
+#include "tests/support/PollUntil.h"
 #include "tests/support/ProgramFixture.h"
 #include "update/cAutoUpdate.h"
 #include "update/wAutoUpdate.h"
@@ -20,6 +21,8 @@
 
 using namespace framework;
 using namespace std::chrono_literals;
+using testing_support::DownloadBytes;
+using testing_support::PollUntil;
 using testing_support::PythonHttpServer;
 using testing_support::ReadFile;
 using testing_support::ScriptedServer;
@@ -50,21 +53,6 @@ Ref<W> OpenOne() {
   return nullptr;
 }
 
-bool RunLoopUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
-  const auto end = Clock::now() + limit;
-  while (!done()) {
-    if (Clock::now() > end) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-  }
-  return true;
-}
-
-std::string Pattern(size_t size) {
-  std::string bytes(size, '\0');
-  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + i / 97) & 0xff);
-  return bytes;
-}
-
 const String kUnavailable = "Version Download for ORBILUX\nCurrently Unavailable ...";
 const String kLatest = "Version Download for ORBILUX\nYou Currently Have the Latest Version ...";
 const String kPage12 =
@@ -74,7 +62,7 @@ const String kPage12 =
 class UpdateCheckTest : public testing_support::ProgramFixture {
  protected:
   UpdateCheckTest() {
-    cAutoUpdate::UpdateHost() = "127.0.0.1:" + std::to_string(testing_support::RefusingPort());
+    cAutoUpdate::UpdateHost() = testing_support::RefusingHost();
   }
 
   void OpenWithFlags(const char* updateAtStartup, const char* controlPanel) {
@@ -251,7 +239,7 @@ TEST_F(UpdateCheckTest, ServersThatFailOrStaySilentGiveUnavailable) {
     ASSERT_FALSE(dialogs.Shown().empty()) << c.what;
     EXPECT_EQ(dialogs.Shown().back().message, kUnavailable) << c.what;
   }
-  cAutoUpdate::UpdateHost() = "127.0.0.1:" + std::to_string(testing_support::RefusingPort());
+  cAutoUpdate::UpdateHost() = testing_support::RefusingHost();
   const size_t before = dialogs.Shown().size();
   Check(true);
   ASSERT_EQ(dialogs.Shown().size(), before + 1);
@@ -314,7 +302,7 @@ TEST_F(UpdateCheckTest, AnOfferLeadsToTheSaveDialogOnlyWhenAccepted) {
 TEST_F(UpdateCheckTest, AnAcceptedOfferDownloadsTheArchiveWithTheProgressWindow) {
   OpenWithFlags("FALSE", "TRUE");
   ASSERT_TRUE(app->pShowCP);
-  const std::string archive = Pattern(3 * 1024 * 1024 + 5);
+  const std::string archive = DownloadBytes(3 * 1024 * 1024 + 5);
   std::filesystem::create_directories(home.Path() / "site");
   WriteFile(home.Path() / "site" / "orbilux-1.2.zip", archive);
   PythonHttpServer files(home.Path() / "site");
@@ -336,9 +324,9 @@ TEST_F(UpdateCheckTest, AnAcceptedOfferDownloadsTheArchiveWithTheProgressWindow)
     EXPECT_TRUE(app->pShowCP);
   }
   EXPECT_FALSE(checker.expired()) << "the progress window holds the checker";
-  ASSERT_TRUE(RunLoopUntil([] { return !OpenOne<class wAutoUpdate>(); })) << "a completion closes the window";
+  ASSERT_TRUE(PollUntil([] { return !OpenOne<class wAutoUpdate>(); })) << "a completion closes the window";
   EXPECT_EQ(ReadFile(target), archive);
-  RunLoopUntil([&] { return checker.expired(); }, 2s);
+  PollUntil([&] { return checker.expired(); }, 2s);
   EXPECT_TRUE(checker.expired());
 }
 
@@ -385,7 +373,7 @@ TEST_F(UpdateCheckTest, AFailedDownloadShowsItsCodeInTheTitleLine) {
     checker->UpdateName = "Orbilux 1.2";
     checker->sUpdate(GetFolderItem(c.file.string()));
     Ref<class wAutoUpdate> progress = wAutoUpdate();
-    ASSERT_TRUE(RunLoopUntil([&] { return progress->stTitle->Text() != "Orbilux 1.2"; })) << c.what;
+    ASSERT_TRUE(PollUntil([&] { return progress->stTitle->Text() != "Orbilux 1.2"; })) << c.what;
     EXPECT_EQ(progress->stTitle->Text(), c.title) << c.what;
     EXPECT_EQ(progress->pbDownload->Value(), 0) << c.what;
     EXPECT_EQ(progress->pbDownload->Maximum(), 100) << c.what;
@@ -397,7 +385,7 @@ TEST_F(UpdateCheckTest, AFailedDownloadShowsItsCodeInTheTitleLine) {
 
 TEST_F(UpdateCheckTest, CancelStopsTheTransferAndKeepsThePartialFile) {
   OpenWithFlags("FALSE", "FALSE");
-  const std::string half = Pattern(500000);
+  const std::string half = DownloadBytes(500000);
   ServeScript([&](ServerConnection& c) {
     c.Send("HTTP/1.0 200 OK\r\nContent-Length: 1000000\r\n\r\n" + half);
     c.WaitForClientClose();
@@ -410,7 +398,7 @@ TEST_F(UpdateCheckTest, CancelStopsTheTransferAndKeepsThePartialFile) {
     checker->sUpdate(GetFolderItem((home.Path() / "a.zip").string()));
   }
   Ref<class wAutoUpdate> progress = wAutoUpdate();
-  ASSERT_TRUE(RunLoopUntil([&] { return progress->pbDownload->Value() == 500000; }));
+  ASSERT_TRUE(PollUntil([&] { return progress->pbDownload->Value() == 500000; }));
   progress->btnCancel->Push();
   EXPECT_FALSE(OpenOne<class wAutoUpdate>());
   progress = nullptr;
@@ -441,12 +429,12 @@ TEST_F(UpdateCheckTest, EventsAfterTheWindowWasClosedOpenAFreshOne) {
   checker->UpdateName = "Orbilux 1.2";
   checker->sUpdate(GetFolderItem((home.Path() / "a.zip").string()));
   Ref<class wAutoUpdate> first = wAutoUpdate();
-  ASSERT_TRUE(RunLoopUntil([&] { return first->pbDownload->Value() == 1000; }));
+  ASSERT_TRUE(PollUntil([&] { return first->pbDownload->Value() == 1000; }));
   const void* firstWindow = first.get();
   first->Close();
   more = true;
-  ASSERT_TRUE(RunLoopUntil([&] { return ReadFile(home.Path() / "a.zip").size() == 2000; }));
-  ASSERT_TRUE(RunLoopUntil([] { return !OpenOne<class wAutoUpdate>(); }))
+  ASSERT_TRUE(PollUntil([&] { return ReadFile(home.Path() / "a.zip").size() == 2000; }));
+  ASSERT_TRUE(PollUntil([] { return !OpenOne<class wAutoUpdate>(); }))
       << "the completion closes the window";
   ASSERT_GE(checker->seen.size(), 2u);
   EXPECT_EQ(checker->seen.front().second, "Orbilux 1.2");
