@@ -4,17 +4,22 @@
 #include "platform/framework/FolderItem.h"
 #include "platform/framework/HTTPMessage.h"
 
-#include <QElapsedTimer>
-#include <QHostAddress>
-#include <QHostInfo>
 #include <QNetworkProxy>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <chrono>
+#include <string>
+#include <utility>
 
 #include <fcntl.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace framework {
@@ -56,6 +61,135 @@ struct LaterDelete {
     socket->deleteLater();
   }
 };
+
+// The synchronous fetch runs on a plain non-blocking socket and poll(). It never serves the event loop,
+// so Qt's socket brings it nothing, and setting one up and taking it down costs more than fetching a
+// small page.
+
+// The waits of one synchronous fetch: each ends after the silence allowed since the last sign of life
+// (a change of the connection's state, an arrival), and none goes beyond the fetch's whole allowance.
+class FetchClock {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  explicit FetchClock(int silenceSeconds)
+      : silence_(std::chrono::seconds(std::max(0, silenceSeconds))),
+        end_(Clock::now() + std::chrono::seconds(HTTPSocket::kMaxFetchSeconds)),
+        silenceEnd_(Clock::now() + silence_) {}
+
+  void Restart() { silenceEnd_ = Clock::now() + silence_; }
+  bool Over() const { return Clock::now() >= end_; }
+
+  // Waits until the socket is ready for the events; false when the time is up first.
+  bool WaitFor(int fd, short events) const {
+    for (;;) {
+      const auto left = std::min(silenceEnd_, end_) - Clock::now();
+      const auto ms = std::chrono::ceil<std::chrono::milliseconds>(std::max(left, Clock::duration::zero()));
+      pollfd p{fd, events, 0};
+      const int ready = ::poll(&p, 1, static_cast<int>(ms.count()));
+      if (ready >= 0) return ready > 0;
+      // Any failure but an interruption is the socket's to report, in the call that follows.
+      if (errno != EINTR) return true;
+    }
+  }
+
+ private:
+  Clock::duration silence_;
+  Clock::time_point end_;
+  Clock::time_point silenceEnd_;
+};
+
+struct SocketFd {
+  SocketFd() = default;
+  SocketFd(const SocketFd&) = delete;
+  SocketFd& operator=(const SocketFd&) = delete;
+  ~SocketFd() { Reset(); }
+  explicit operator bool() const { return fd >= 0; }
+  void Reset(int other = -1) {
+    if (fd >= 0) ::close(fd);
+    fd = other;
+  }
+  int fd = -1;
+};
+
+struct FreeAddresses {
+  void operator()(addrinfo* list) const { ::freeaddrinfo(list); }
+};
+using AddressList = std::unique_ptr<addrinfo, FreeAddresses>;
+
+int CodeOfErrno(int error) {
+  switch (error) {
+    case ECONNREFUSED:
+      return HTTPSocket::kConnectionRefused;
+    case ENETUNREACH:
+    case EHOSTUNREACH:
+    case ENETDOWN:
+    case EHOSTDOWN:
+      return HTTPSocket::kUnreachable;
+    case ETIMEDOUT:
+      return HTTPSocket::kTimedOut;
+    default:
+      return HTTPSocket::kConnectionFailed;
+  }
+}
+
+// The addresses to try, in the resolver's order; none when the host is not found. A literal address
+// needs no lookup. A name is looked up here, in this thread: Qt's lookup threads would outlive a fetch
+// that never serves the event loop.
+AddressList LookUp(const HTTPAddress& address) {
+  const std::string port = std::to_string(address.port);
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
+  addrinfo* list = nullptr;
+  if (::getaddrinfo(address.host.c_str(), port.c_str(), &hints, &list) == 0) return AddressList(list);
+  // Names outside ASCII are looked up in their ASCII form, as every resolver expects them.
+  const QByteArray name = QUrl::toAce(QString::fromStdString(address.host));
+  if (name.isEmpty()) return nullptr;
+  hints.ai_flags = AI_ADDRCONFIG | AI_NUMERICSERV;
+  int result = ::getaddrinfo(name.constData(), port.c_str(), &hints, &list);
+  if (result == EAI_BADFLAGS) {
+    hints.ai_flags = AI_NUMERICSERV;
+    result = ::getaddrinfo(name.constData(), port.c_str(), &hints, &list);
+  }
+  return AddressList(result == 0 ? list : nullptr);
+}
+
+// Connects to one address; answers 0 with the socket in connected, or the error code.
+int Connect(const addrinfo& candidate, const FetchClock& clock, SocketFd& connected) {
+  SocketFd socket;
+  socket.Reset(::socket(candidate.ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+  if (!socket) return CodeOfErrno(errno);
+  int error = ::connect(socket.fd, candidate.ai_addr, candidate.ai_addrlen) == 0 ? 0 : errno;
+  if (error == EINPROGRESS || error == EINTR) {
+    if (!clock.WaitFor(socket.fd, POLLOUT)) return HTTPSocket::kTimedOut;
+    socklen_t length = sizeof error;
+    if (::getsockopt(socket.fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) error = errno;
+  }
+  if (error != 0) return CodeOfErrno(error);
+  connected.Reset(std::exchange(socket.fd, -1));
+  return 0;
+}
+
+// Sends the whole request; answers 0, or the error code. A server that ends the connection before
+// taking the whole request still has its say: what it sent is read as the answer.
+int SendAll(int fd, std::string_view bytes, FetchClock& clock) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<size_t>(n));
+      clock.Restart();
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (!clock.WaitFor(fd, POLLOUT)) return HTTPSocket::kTimedOut;
+    } else {
+      return n < 0 && errno != EPIPE && errno != ECONNRESET ? CodeOfErrno(errno) : 0;
+    }
+  }
+  return 0;
+}
 
 }  // namespace
 
@@ -185,71 +319,52 @@ String HTTPSocket::Get(const String& url, int timeoutSeconds) {
     errorCode_ = kBadAddress;
     return "";
   }
-  const int silence = std::max(0, timeoutSeconds) * 1000;
-  QElapsedTimer clock;
-  clock.start();
-  // The silence allowed before the next step, never beyond the fetch's whole allowance.
-  auto allowance = [&] {
-    return static_cast<int>(std::clamp<qint64>(kMaxFetchSeconds * 1000LL - clock.elapsed(), 0, silence));
-  };
+  FetchClock clock(timeoutSeconds);
+  const AddressList candidates = LookUp(address);
+  if (!candidates) {
+    errorCode_ = kHostNotFound;
+    return "";
+  }
+  SocketFd socket;
+  for (const addrinfo* candidate = candidates.get(); candidate && !socket; candidate = candidate->ai_next) {
+    clock.Restart();
+    errorCode_ = Connect(*candidate, clock, socket);
+  }
+  if (!socket) return "";
 
-  // The name is looked up here, in this thread: a connection by name would start Qt's lookup threads,
-  // which a fetch that never serves the event loop would leave behind.
-  QList<QHostAddress> candidates;
-  if (QHostAddress literal; literal.setAddress(QString::fromStdString(address.host))) {
-    candidates.push_back(literal);
-  } else {
-    const QHostInfo info = QHostInfo::fromName(QString::fromStdString(address.host));
-    candidates = info.addresses();
-    if (info.error() != QHostInfo::NoError || candidates.isEmpty()) {
-      errorCode_ = kHostNotFound;
-      return "";
-    }
+  clock.Restart();
+  if (const int code = SendAll(socket.fd, HTTPRequest(address), clock); code != 0) {
+    errorCode_ = code;
+    return "";
   }
-  QTcpSocket socket;
-  MakeDirect(socket);
-  bool connected = false;
-  for (const QHostAddress& candidate : candidates) {
-    socket.connectToHost(candidate, address.port);
-    if (socket.waitForConnected(allowance())) {
-      connected = true;
-      break;
-    }
-    errorCode_ = socket.error() == QAbstractSocket::SocketTimeoutError ||
-                         socket.state() != QAbstractSocket::UnconnectedState
-                     ? kTimedOut
-                     : CodeOf(socket.error());
-    socket.abort();
-  }
-  if (!connected) return "";
-  errorCode_ = 0;
-  const String request = HTTPRequest(address);
-  socket.write(request.data(), static_cast<qint64>(request.size()));
 
   String body;
   HTTPAnswerReader reader;
-  auto take = [&] {
-    const QByteArray data = socket.readAll();
-    const std::string_view part =
-        reader.Take(std::string_view(data.constData(), static_cast<size_t>(data.size())));
-    body.append(part.substr(
-        0, static_cast<size_t>(std::max<int64_t>(0, kMaxPageBytes - static_cast<int64_t>(body.size())))));
-  };
+  std::array<char, 64 * 1024> buffer;
   while (!reader.Complete() && static_cast<int64_t>(body.size()) < kMaxPageBytes) {
-    if (socket.bytesToWrite() > 0 ? socket.waitForBytesWritten(allowance())
-                                  : socket.waitForReadyRead(allowance())) {
-      take();
+    if (clock.Over()) {
+      errorCode_ = kTimedOut;
+      break;
+    }
+    const ssize_t n = ::recv(socket.fd, buffer.data(), buffer.size(), 0);
+    if (n > 0) {
+      clock.Restart();
+      const std::string_view part = reader.Take(std::string_view(buffer.data(), static_cast<size_t>(n)));
+      body.append(part.substr(0, static_cast<size_t>(kMaxPageBytes - static_cast<int64_t>(body.size()))));
       continue;
     }
-    // Whatever was still buffered when the server ended the connection is the end of the answer.
-    take();
-    if (socket.state() == QAbstractSocket::ConnectedState)
+    // The server ending the connection, a reset included, ends the answer with what had arrived.
+    if (n == 0 || errno == ECONNRESET) break;
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) {
+      errorCode_ = CodeOfErrno(errno);
+      break;
+    }
+    if (!clock.WaitFor(socket.fd, POLLIN)) {
       errorCode_ = kTimedOut;
-    else if (socket.error() != QAbstractSocket::RemoteHostClosedError)
-      errorCode_ = CodeOf(socket.error());
-    break;
+      break;
+    }
   }
-  socket.abort();
   return body;
 }
 

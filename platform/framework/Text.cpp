@@ -3,64 +3,100 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
-#include <vector>
 
 namespace framework {
 namespace {
 
-// Byte offsets of each code point's start, plus the end. Bytes of malformed UTF-8 count one each.
-std::vector<size_t> CharStarts(const String& s) {
-  std::vector<size_t> starts;
-  starts.reserve(s.size() + 1);
-  size_t i = 0;
-  while (i < s.size()) {
-    starts.push_back(i);
-    const auto c = static_cast<unsigned char>(s[i]);
-    size_t n = 1;
-    if (c >= 0xF0 && c <= 0xF4) n = 4;
-    else if (c >= 0xE0) n = 3;
-    else if (c >= 0xC2 && c <= 0xDF) n = 2;
-    if (c >= 0xF5) n = 1;
-    if (i + n > s.size()) n = 1;
-    for (size_t k = 1; k < n; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) n = 1;
-    i += n;
+// Bytes of the code point that starts at byte i. Bytes of malformed UTF-8 count one each.
+size_t CharBytes(const String& s, size_t i) {
+  const auto c = static_cast<unsigned char>(s[i]);
+  size_t n = 1;
+  if (c >= 0xF0 && c <= 0xF4)
+    n = 4;
+  else if (c >= 0xE0 && c < 0xF0)
+    n = 3;
+  else if (c >= 0xC2 && c <= 0xDF)
+    n = 2;
+  if (i + n > s.size()) return 1;
+  for (size_t k = 1; k < n; ++k)
+    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 1;
+  return n;
+}
+
+// The end of the run of ASCII bytes from i, at most end. Pages are mostly ASCII, and the element
+// reading of the update check walks a whole page several times: eight bytes at a time keeps that cheap.
+size_t AsciiRunEnd(const String& s, size_t i, size_t end) {
+  for (uint64_t word; i + 8 <= end; i += 8) {
+    std::memcpy(&word, s.data() + i, 8);
+    if (word & 0x8080808080808080ull) break;
   }
-  starts.push_back(s.size());
-  return starts;
+  while (i < end && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+  return i;
+}
+
+// Characters that start in the bytes [from, to); from is on a character boundary.
+int64_t CountChars(const String& s, size_t from, size_t to) {
+  int64_t count = 0;
+  size_t i = from;
+  while (i < to) {
+    const size_t ascii = AsciiRunEnd(s, i, to);
+    count += static_cast<int64_t>(ascii - i);
+    i = ascii;
+    if (i < to) {
+      i += CharBytes(s, i);
+      ++count;
+    }
+  }
+  return count;
+}
+
+// The byte reached after passing up to chars characters from byte from (a boundary); the end at most.
+size_t SkipChars(const String& s, size_t from, int64_t chars) {
+  size_t i = from;
+  while (chars > 0 && i < s.size()) {
+    const size_t ascii = AsciiRunEnd(
+        s, i, i + static_cast<size_t>(std::min<int64_t>(chars, static_cast<int64_t>(s.size() - i))));
+    chars -= static_cast<int64_t>(ascii - i);
+    i = ascii;
+    if (chars > 0 && i < s.size()) {
+      i += CharBytes(s, i);
+      --chars;
+    }
+  }
+  return i;
 }
 
 char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
-int Len(const String& source) { return static_cast<int>(CharStarts(source).size()) - 1; }
+int Len(const String& source) { return static_cast<int>(CountChars(source, 0, source.size())); }
 
 int InStr(const String& source, const String& find) { return InStr(1, source, find); }
 
 int InStr(int start, const String& source, const String& find) {
-  const auto starts = CharStarts(source);
-  const int count = static_cast<int>(starts.size()) - 1;
   if (start < 1) start = 1;
-  if (find.empty() || start > count) return 0;
-  const size_t at = source.find(find, starts[start - 1]);
+  if (find.empty()) return 0;
+  const size_t from = SkipChars(source, 0, start - 1);
+  // Reaching the end means start lies past the last character.
+  if (from >= source.size()) return 0;
+  const size_t at = source.find(find, from);
   if (at == String::npos) return 0;
   // A match always begins on a character boundary when find is well-formed UTF-8.
-  const auto it = std::lower_bound(starts.begin(), starts.end(), at);
-  return static_cast<int>(it - starts.begin()) + 1;
+  return start + static_cast<int>(CountChars(source, from, at));
 }
 
 String Mid(const String& source, int start) { return Mid(source, start, std::numeric_limits<int>::max()); }
 
 String Mid(const String& source, int start, int length) {
   if (start < 1 || length <= 0) return "";
-  const auto starts = CharStarts(source);
-  const int64_t count = static_cast<int64_t>(starts.size()) - 1;
-  if (start > count) return "";
-  const int64_t last = std::min<int64_t>(count, static_cast<int64_t>(start) - 1 + length);
-  return source.substr(starts[start - 1], starts[last] - starts[start - 1]);
+  const size_t from = SkipChars(source, 0, start - 1);
+  if (from >= source.size()) return "";
+  return source.substr(from, SkipChars(source, from, length) - from);
 }
 
 String Uppercase(const String& source) {

@@ -160,10 +160,14 @@ TEST_F(HTTPSocketTest, FetchesAPageAndAnErrorPageFromPythonsServer) {
 TEST_F(HTTPSocketTest, SendsExactlyTheRequestBytes) {
   ScriptedServer server([](ServerConnection& c) { c.Send(ScriptedServer::Answer("ok")); });
   auto socket = New<HTTPSocket>();
-  EXPECT_EQ(socket->Get(server.Host() + "/autoupdate/orbilux.html", 5), "ok");
-  ASSERT_EQ(server.Requests().size(), 1u);
-  EXPECT_EQ(server.Requests()[0], "GET /autoupdate/orbilux.html HTTP/1.0\r\nHost: " + server.Host() +
-                                      "\r\nAccept: */*\r\nAccept-Language: en\r\n\r\n");
+  // A literal address, and a name the fetch looks up itself.
+  for (const std::string& host : {server.Host(), "localhost:" + std::to_string(server.Port())}) {
+    EXPECT_EQ(socket->Get(host + "/autoupdate/orbilux.html", 5), "ok") << host;
+    ASSERT_FALSE(server.Requests().empty());
+    EXPECT_EQ(server.Requests().back(), "GET /autoupdate/orbilux.html HTTP/1.0\r\nHost: " + host +
+                                            "\r\nAccept: */*\r\nAccept-Language: en\r\n\r\n");
+  }
+  EXPECT_EQ(server.Requests().size(), 2u);
 }
 
 TEST_F(HTTPSocketTest, SynchronousFetchFromServersThatMisbehave) {

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <random>
+#include <vector>
 
 using namespace framework;
 
@@ -71,6 +75,55 @@ TEST(TextTest, PositionsCountCharactersFromOne) {
   EXPECT_EQ(Mid("abc", 3, -1), "");
   EXPECT_EQ(Mid("abc", 2, 100), "bc");
   EXPECT_EQ(Mid("abc", 5, 1), "");
+}
+
+// Text is walked a word of ASCII bytes at a time, so the cases put characters and malformed bytes at
+// every place in a word, and compare with the plain rule: a character starts at each well-formed UTF-8
+// sequence and at each byte of a malformed one.
+TEST(TextTest, PositionsMatchThePlainCharacterRuleOnMixedAndMalformedText) {
+  const auto plainStarts = [](const String& s) {
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < s.size();) {
+      starts.push_back(i);
+      const auto c = static_cast<unsigned char>(s[i]);
+      const size_t n = c >= 0xF0 && c <= 0xF4   ? 4
+                       : c >= 0xE0 && c <= 0xEF ? 3
+                       : c >= 0xC2 && c <= 0xDF ? 2
+                                                : 1;
+      bool whole = i + n <= s.size();
+      for (size_t k = 1; whole && k < n; ++k) whole = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+      i += whole ? n : 1;
+    }
+    starts.push_back(s.size());
+    return starts;
+  };
+  const char* pieces[] = {"a",        "bcdefghij", "<v>",  "\xc3\xa4", "\xe2\x82\xac", "\xf0\x9f\x98\x80",
+                          "\xe2\x82", "\xc3",      "\x80", "\xf5\x80", "\xff",         "\xc0\xaf"};
+  std::mt19937 random(7);
+  for (int round = 0; round < 400; ++round) {
+    String text;
+    const int count = static_cast<int>(random() % 12);
+    for (int i = 0; i < count; ++i) text += pieces[random() % std::size(pieces)];
+    const auto starts = plainStarts(text);
+    const int chars = static_cast<int>(starts.size()) - 1;
+    ASSERT_EQ(Len(text), chars) << round;
+    for (int start = 0; start <= chars + 1; ++start) {
+      const size_t from = starts[static_cast<size_t>(std::clamp(start, 1, chars + 1) - 1)];
+      for (const String find : {"<v>", "\xc3\xa4", "j"}) {
+        const size_t at = start > chars ? String::npos : text.find(find, from);
+        const int expected =
+            at == String::npos
+                ? 0
+                : static_cast<int>(std::lower_bound(starts.begin(), starts.end(), at) - starts.begin()) + 1;
+        ASSERT_EQ(InStr(start, text, find), expected) << round << " " << start;
+      }
+      for (const int length : {1, 2, 7, 100}) {
+        const size_t last = static_cast<size_t>(std::min(chars, start - 1 + length));
+        const String expected = start < 1 || start > chars ? "" : text.substr(from, starts[last] - from);
+        ASSERT_EQ(Mid(text, start, length), expected) << round << " " << start << " " << length;
+      }
+    }
+  }
 }
 
 TEST(TextTest, EqualityIgnoresAsciiCase) {
