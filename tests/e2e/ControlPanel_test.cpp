@@ -1,6 +1,7 @@
 // The control panel of the real program under a reparenting window manager (openbox): where it first
 // shows, that a place and size the window manager gave it survive Ctrl+Q and come back start after start,
 // and its size on a scaled desktop.
+#include "tests/e2e/ProgramOnScreen.h"
 #include "tests/e2e/RunningProgram.h"
 #include "tests/support/PollUntil.h"
 #include "tests/support/TempHome.h"
@@ -10,24 +11,15 @@
 
 #include <gtest/gtest.h>
 
-#include <QImage>
-
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
 using e2e::RunningProgram;
+using e2e::Window;
 using testing_support::PollUntil;
 using testing_support::ReadFile;
-using Window = testing_support::XUser::TopLevelWindow;
 
 namespace {
-
-std::string Geometry(int height, int width, int left, int top) {
-  return "<pWinHeight>" + std::to_string(height) + "</pWinHeight>\n<pWinWidth>" + std::to_string(width) +
-         "</pWinWidth>\n<pWinLeft>" + std::to_string(left) + "</pWinLeft>\n<pWinTop>" + std::to_string(top) +
-         "</pWinTop>\n";
-}
 
 class EndToEndControlPanel : public ::testing::Test {
  protected:
@@ -39,37 +31,12 @@ class EndToEndControlPanel : public ::testing::Test {
                                "<pControlPanel>TRUE</pControlPanel>\n");
   }
 
-  std::filesystem::path ScreenFile() { return program.Home().Config() / "OrbiluxScreenSettings.ini"; }
+  std::filesystem::path ScreenFile() { return e2e::ScreenSettings(program); }
+  std::optional<Window> Panel() { return e2e::ControlPanel(program); }
+  Window WaitForPanel() { return e2e::WaitForControlPanel(program); }
 
-  // The panel's client window once it is mapped inside the window manager's frame.
-  std::optional<Window> Panel() {
-    for (const Window& w : program.X().WindowsOfClass("orbilux"))
-      if (w.mapped && w.name == "Orbilux" && w.id != w.frame) return w;
-    return std::nullopt;
-  }
-  Window WaitForPanel() {
-    std::optional<Window> panel;
-    EXPECT_TRUE(PollUntil([&] { return (panel = Panel()).has_value(); })) << program.Output();
-    return panel.value_or(Window{});
-  }
-
-  // The content as the screen shows it at this place (logical pixels, drawn at the scale): the
-  // rectangle's black border at (20, 14), white inside it, and the product picture at (22, 16).
   bool ContentShownAt(int left, int top, int scale = 1) {
-    static const QImage logo(QString(ORBILUX_RESOURCES "/Orbilux.jpg"));
-    const int x0 = (left + 20) * scale, y0 = (top + 14) * scale;
-    const QImage shot = program.X().Screenshot(x0, y0, 135 * scale, 134 * scale);
-    const auto near = [](QRgb a, QRgb b) {
-      return std::abs(qRed(a) - qRed(b)) <= 8 && std::abs(qGreen(a) - qGreen(b)) <= 8 &&
-             std::abs(qBlue(a) - qBlue(b)) <= 8;
-    };
-    if (!near(shot.pixel(0, 0), qRgb(0, 0, 0)) || !near(shot.pixel(scale, scale), qRgb(255, 255, 255)))
-      return false;
-    for (int y = 0; y < logo.height(); ++y)
-      for (int x = 0; x < logo.width(); ++x)
-        if (!near(shot.pixel((2 + x) * scale + scale / 2, (2 + y) * scale + scale / 2), logo.pixel(x, y)))
-          return false;
-    return true;
+    return e2e::ControlPanelContentShownAt(program, left, top, scale);
   }
 
   // Ctrl+Q as the user types it, into the panel; the program must end by itself with exit code 0.
@@ -83,14 +50,7 @@ class EndToEndControlPanel : public ::testing::Test {
   }
 
   void MoveAndResize(const Window& panel, int x, int y, int width, int height) {
-    // What xdotool's windowmove and windowsize send: requests the window manager carries out.
-    const uint32_t values[] = {static_cast<uint32_t>(x), static_cast<uint32_t>(y),
-                               static_cast<uint32_t>(width), static_cast<uint32_t>(height)};
-    xcb_configure_window(
-        program.X().Connection(), panel.id,
-        XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
-        values);
-    program.X().Sync();
+    e2e::MoveAndResize(program, panel, x, y, width, height);
   }
 
   RunningProgram program{1280, 800};
@@ -117,7 +77,7 @@ TEST_F(EndToEndControlPanel, ComesBackWhereTheWindowManagerLeftItStartAfterStart
   }));
   ASSERT_TRUE(PollUntil([&] { return ContentShownAt(300, 200 + bar); }));
   QuitWithCtrlQ(*Panel());
-  const std::string saved = Geometry(300 - bar, 500, 300, 200 + bar);
+  const std::string saved = e2e::ScreenGeometry(300 - bar, 500, 300, 200 + bar);
   EXPECT_EQ(ReadFile(ScreenFile()), saved);
 
   for (int start = 1; start <= 5; ++start) {
@@ -147,5 +107,5 @@ TEST_F(EndToEndControlPanel, OnADesktopScaledTwoTimesThePanelIsTwiceAsLargeAndTh
   EXPECT_EQ(panel.y + panel.height, 2 * (60 + 168)) << "content 730 x 336 device pixels from (40, 120)";
   EXPECT_TRUE(PollUntil([&] { return ContentShownAt(20, 60, 2); }));
   QuitWithCtrlQ(panel);
-  EXPECT_EQ(ReadFile(ScreenFile()), Geometry(168, 365, 20, 60));
+  EXPECT_EQ(ReadFile(ScreenFile()), e2e::ScreenGeometry(168, 365, 20, 60));
 }

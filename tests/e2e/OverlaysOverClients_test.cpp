@@ -1,6 +1,7 @@
 // The overlays of the real program on a desktop as users have it: a compositing manager (xcompmgr), and
 // application windows beneath the magnifier that repaint themselves a little after being uncovered.
 // Everything is read back from root screenshots and the saved JPEG.
+#include "tests/e2e/ProgramOnScreen.h"
 #include "tests/e2e/RunningProgram.h"
 #include "tests/support/CompositingManager.h"
 #include "tests/support/CoordinatePattern.h"
@@ -131,17 +132,7 @@ class OverlaysOverClients : public ::testing::Test {
   // about the disc's centre. Answers the first window position that differs, or (-1, -1).
   template <class Beneath>
   QPoint MagnifierMismatch(int left, int top, Beneath beneath) {
-    const QImage shot = program.X().Screenshot(left, top, kZoom, kZoom);
-    const int from = kZoom / 4;
-    for (int wy = 30; wy < kZoom - 30; wy += 7)
-      for (int wx = 30; wx < kZoom - 30; wx += 7) {
-        const double r = std::hypot(wx + 0.5 - kZoom / 2.0, wy + 0.5 - kZoom / 2.0);
-        if (r > kZoom / 2.0 - 14) continue;
-        if (shot.pixel(wx, wy) != beneath(left + from + wx / 2, top + from + wy / 2)) return {wx, wy};
-      }
-    if (shot.pixel(kZoom / 2, 3) != kBlack) return {kZoom / 2, 3};
-    if (shot.pixel(2, 2) != PatternAt(left + 2, top + 2)) return {2, 2};
-    return {-1, -1};
+    return e2e::MagnifierMismatch(program, left, top, kZoom, beneath);
   }
   bool MagnifierShows(int left, int top) { return MagnifierMismatch(left, top, PatternAt) == QPoint(-1, -1); }
 

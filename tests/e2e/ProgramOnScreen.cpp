@@ -1,0 +1,223 @@
+#include "tests/e2e/ProgramOnScreen.h"
+
+#include "tests/support/PollUntil.h"
+
+#include <X11/keysym.h>
+#include <xcb/xcb.h>
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace e2e {
+namespace {
+
+constexpr QRgb kBlack = 0xFF000000;
+
+std::optional<Window> StatusIcon(RunningProgram& program) {
+  const auto icons = program.X().EmbeddedWindowsOfClass("orbilux");
+  if (icons.empty() || !icons.front().mapped) return std::nullopt;
+  return icons.front();
+}
+
+}  // namespace
+
+bool IconShowsTheTitle(RunningProgram& program, const Window& icon) {
+  auto& user = program.X();
+  if (icon.width < 16 || icon.height < 16 || icon.x < 0 || icon.y < 0 || icon.x + icon.width > user.Width() ||
+      icon.y + icon.height > user.Height())
+    return false;
+  const QImage shot = user.Screenshot(icon.x, icon.y, icon.width, icon.height);
+  const QRgb background = shot.pixel(0, 0);
+  int differing = 0, light = 0, dark = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      const QRgb pixel = shot.pixel(x, y);
+      differing += pixel != background;
+      light += qGray(pixel) > 180;
+      dark += qGray(pixel) < 80;
+    }
+  const int all = shot.width() * shot.height();
+  return differing > all * 6 / 10 && light > all / 20 && dark > all * 3 / 10;
+}
+
+Window WaitForStatusIcon(RunningProgram& program) {
+  std::optional<Window> icon;
+  EXPECT_TRUE(testing_support::PollUntil([&] {
+    icon = StatusIcon(program);
+    return icon && IconShowsTheTitle(program, *icon);
+  })) << program.Output();
+  return icon.value_or(Window{});
+}
+
+bool StatusMenuOpen(RunningProgram& program) {
+  for (const auto& window : program.X().WindowsOfClass("orbilux"))
+    if (window.mapped && window.height >= 100 && window.width >= 150 && window.id == window.frame)
+      return true;
+  return false;
+}
+
+void OpenStatusMenu(RunningProgram& program, const Window& icon, int button) {
+  auto& user = program.X();
+  const int x = icon.x + icon.width / 2, y = icon.y + icon.height / 2;
+  user.MoveTo(x - 60, y + 60);
+  user.MoveTo(x, y);
+  for (const auto& ring : user.WindowsOfClass("orbilux-overlay")) {
+    if (!ring.mapped || ring.width != 100) continue;
+    ASSERT_TRUE(testing_support::PollUntil([&] { return user.WindowIsAt(ring.id, x - 30, y - 28); }))
+        << "the ring follows";
+  }
+  user.Click(button);
+  ASSERT_TRUE(testing_support::PollUntil([&] { return StatusMenuOpen(program); })) << "button " << button;
+}
+
+void Choose(RunningProgram& program, const Window& icon, MenuItem item) {
+  OpenStatusMenu(program, icon);
+  for (int i = 0; i < static_cast<int>(item); ++i) program.X().TapKey(XK_Down);
+  program.X().TapKey(XK_Return);
+}
+
+std::optional<Window> ControlPanel(RunningProgram& program) {
+  for (const Window& w : program.X().WindowsOfClass("orbilux"))
+    if (w.mapped && w.name == "Orbilux" && w.id != w.frame) return w;
+  return std::nullopt;
+}
+
+Window WaitForControlPanel(RunningProgram& program) {
+  std::optional<Window> panel;
+  EXPECT_TRUE(testing_support::PollUntil([&] { return (panel = ControlPanel(program)).has_value(); }))
+      << program.Output();
+  return panel.value_or(Window{});
+}
+
+bool ControlPanelContentShownAt(RunningProgram& program, int left, int top, int scale) {
+  static const QImage logo(QString(ORBILUX_RESOURCES "/Orbilux.jpg"));
+  const int x0 = (left + 20) * scale, y0 = (top + 14) * scale;
+  const QImage shot = program.X().Screenshot(x0, y0, 135 * scale, 134 * scale);
+  const auto near = [](QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) <= 8 && std::abs(qGreen(a) - qGreen(b)) <= 8 &&
+           std::abs(qBlue(a) - qBlue(b)) <= 8;
+  };
+  if (!near(shot.pixel(0, 0), qRgb(0, 0, 0)) || !near(shot.pixel(scale, scale), qRgb(255, 255, 255)))
+    return false;
+  for (int y = 0; y < logo.height(); ++y)
+    for (int x = 0; x < logo.width(); ++x)
+      if (!near(shot.pixel((2 + x) * scale + scale / 2, (2 + y) * scale + scale / 2), logo.pixel(x, y)))
+        return false;
+  return true;
+}
+
+std::filesystem::path ScreenSettings(RunningProgram& program) {
+  return program.Home().Config() / "OrbiluxScreenSettings.ini";
+}
+
+std::string ScreenGeometry(int height, int width, int left, int top) {
+  return "<pWinHeight>" + std::to_string(height) + "</pWinHeight>\n<pWinWidth>" + std::to_string(width) +
+         "</pWinWidth>\n<pWinLeft>" + std::to_string(left) + "</pWinLeft>\n<pWinTop>" + std::to_string(top) +
+         "</pWinTop>\n";
+}
+
+void MoveAndResize(RunningProgram& program, const Window& window, int x, int y, int width, int height) {
+  const uint32_t values[] = {static_cast<uint32_t>(x), static_cast<uint32_t>(y), static_cast<uint32_t>(width),
+                             static_cast<uint32_t>(height)};
+  xcb_configure_window(
+      program.X().Connection(), window.id,
+      XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+  program.X().Sync();
+}
+
+std::vector<Window> MappedWindowsNamed(RunningProgram& program, const std::string& title) {
+  std::vector<Window> found;
+  for (const Window& w : program.X().WindowsNamed(title))
+    if (w.mapped) found.push_back(w);
+  return found;
+}
+
+bool HasInputFocus(RunningProgram& program, const Window& window) {
+  xcb_connection_t* c = program.X().Connection();
+  xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+  if (!focus) return false;
+  xcb_window_t at = focus->focus;
+  std::free(focus);
+  while (at != XCB_NONE && at != program.X().Root()) {
+    if (at == window.id) return true;
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, at), nullptr);
+    if (!tree) return false;
+    at = tree->parent;
+    std::free(tree);
+  }
+  return false;
+}
+
+void ClickInContent(RunningProgram& program, const Window& window, int contentHeight, int x, int y) {
+  const int bar = window.height - contentHeight;
+  program.X().MoveTo(window.x + x, window.y + bar + y);
+  program.X().Click();
+}
+
+std::vector<std::filesystem::path> JpegsOnDesktop(RunningProgram& program) {
+  std::vector<std::filesystem::path> found;
+  const auto folder = program.Home().Desktop();
+  if (!std::filesystem::is_directory(folder)) return found;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().extension() == ".jpg" && entry.path().filename().string()[0] != '.')
+      found.push_back(entry.path());
+  return found;
+}
+
+QPoint MagnifierMismatch(RunningProgram& program, int left, int top, int zoom,
+                         const std::function<QRgb(int, int)>& beneath) {
+  const QImage shot = program.X().Screenshot(left, top, zoom, zoom);
+  const int from = zoom / 4;
+  for (int wy = 30; wy < zoom - 30; wy += 7)
+    for (int wx = 30; wx < zoom - 30; wx += 7) {
+      const double r = std::hypot(wx + 0.5 - zoom / 2.0, wy + 0.5 - zoom / 2.0);
+      if (r > zoom / 2.0 - 14) continue;
+      if (shot.pixel(wx, wy) != beneath(left + from + wx / 2, top + from + wy / 2)) return {wx, wy};
+    }
+  if (shot.pixel(zoom / 2, 3) != kBlack) return {zoom / 2, 3};
+  if (shot.pixel(2, 2) != beneath(left + 2, top + 2)) return {2, 2};
+  return {-1, -1};
+}
+
+int MagnifierDiameterOnScreen(RunningProgram& program, int left, int top) {
+  auto& user = program.X();
+  const int width = std::min(800, user.Width() - left), height = std::min(800, user.Height() - top);
+  if (left < 0 || top < 0 || width <= 0 || height <= 0) return 0;
+  const QImage shot = user.Screenshot(left, top, width, height);
+  // Across the top of the rim the black run lies symmetric about the disc's centre line.
+  int bestStart = -1, bestLength = 0;
+  for (int x = 0; x < width;) {
+    if (shot.pixel(x, 4) != kBlack) {
+      ++x;
+      continue;
+    }
+    int end = x;
+    while (end < width && shot.pixel(end, 4) == kBlack) ++end;
+    if (end - x > bestLength) bestStart = x, bestLength = end - x;
+    x = end;
+  }
+  if (bestLength < 10) return 0;
+  const int diameter = 2 * bestStart + bestLength;
+  const int middle = diameter / 2;
+  const auto black = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < width && y < height && shot.pixel(x, y) == kBlack;
+  };
+  const auto clear = [&](int x, int y) { return x >= width || y >= height || shot.pixel(x, y) != kBlack; };
+  // The rim's left, right and bottom ends, and nothing of it beyond them.
+  if (!black(4, middle) || !black(diameter - 5, middle) || !black(middle, diameter - 5)) return 0;
+  if (!clear(diameter + 2, middle) || !clear(middle, diameter + 2)) return 0;
+  return diameter;
+}
+
+std::optional<Window> MagnifierWindow(RunningProgram& program) {
+  for (const Window& w : program.X().WindowsOfClass("orbilux-overlay"))
+    if (w.mapped && w.width == 800 && w.height == 800) return w;
+  return std::nullopt;
+}
+
+}  // namespace e2e
