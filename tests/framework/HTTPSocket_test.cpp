@@ -332,8 +332,8 @@ TEST_F(HTTPSocketTest, DownloadsThatCannotStartReportTheirCodeAsAnEvent) {
       {"a missing folder", server.Host() + "/a.zip", GetFolderItem((home.Path() / "none/a.zip").string()),
        HTTPSocket::kFileError},
       {"no file", server.Host() + "/a.zip", nullptr, HTTPSocket::kFileError},
-      {"refused", testing_support::RefusingHost() + "/a.zip",
-       FileInHome("r.zip"), HTTPSocket::kConnectionRefused},
+      {"refused", testing_support::RefusingHost() + "/a.zip", FileInHome("r.zip"),
+       HTTPSocket::kConnectionRefused},
       {"not http", "https://" + server.Host() + "/a.zip", FileInHome("h.zip"), HTTPSocket::kBadAddress},
   };
   for (const auto& c : cases) {

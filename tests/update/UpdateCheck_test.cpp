@@ -61,9 +61,7 @@ const String kPage12 =
 
 class UpdateCheckTest : public testing_support::ProgramFixture {
  protected:
-  UpdateCheckTest() {
-    cAutoUpdate::UpdateHost() = testing_support::RefusingHost();
-  }
+  UpdateCheckTest() { cAutoUpdate::UpdateHost() = testing_support::RefusingHost(); }
 
   void OpenWithFlags(const char* updateAtStartup, const char* controlPanel) {
     WriteFile(home.Config() / "OrbiluxGeneralSettings.ini",
@@ -434,8 +432,7 @@ TEST_F(UpdateCheckTest, EventsAfterTheWindowWasClosedOpenAFreshOne) {
   first->Close();
   more = true;
   ASSERT_TRUE(PollUntil([&] { return ReadFile(home.Path() / "a.zip").size() == 2000; }));
-  ASSERT_TRUE(PollUntil([] { return !OpenOne<class wAutoUpdate>(); }))
-      << "the completion closes the window";
+  ASSERT_TRUE(PollUntil([] { return !OpenOne<class wAutoUpdate>(); })) << "the completion closes the window";
   ASSERT_GE(checker->seen.size(), 2u);
   EXPECT_EQ(checker->seen.front().second, "Orbilux 1.2");
   EXPECT_NE(checker->seen.back().first, firstWindow) << "a fresh window";
