@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -146,6 +149,28 @@ TEST(OpaqueRow, TheDrawnOnlyVariantLeavesClearPixelsAsTheyWere) {
   OpaqueDrawnRow(row.data(), drawn.data(), static_cast<int>(row.size()));
   for (size_t x = 0; x < row.size(); ++x) EXPECT_EQ(drawn[x], row[x] == 0 ? 7u : full[x]) << x;
 }
+// The one-pass variant converts as OpaqueDrawnRow does and finds the runs DrawnSpans finds, for rows
+// whose runs begin and end at every place in a block, in blocks all opaque, all clear or mixed.
+TEST(OpaqueRow, TheOnePassVariantAlsoFindsTheRuns) {
+  std::mt19937 random(11);
+  const uint32_t kinds[] = {0, 0xff336699, 0x80400000, 0x01000000};
+  for (int round = 0; round < 300; ++round) {
+    std::vector<uint32_t> row(static_cast<size_t>(1 + random() % 90));
+    for (size_t x = 0; x < row.size();) {
+      const size_t end = std::min(row.size(), x + 1 + random() % 24);
+      const uint32_t pixel = kinds[random() % std::size(kinds)];
+      for (; x < end; ++x) row[x] = pixel;
+    }
+    const int width = static_cast<int>(row.size());
+    std::vector<uint32_t> twoPasses(row.size(), 7), onePass(row.size(), 7);
+    OpaqueDrawnRow(row.data(), twoPasses.data(), width);
+    RowSpans spans = {{1, 2}};  // whatever it held is replaced
+    OpaqueDrawnRow(row.data(), onePass.data(), width, spans);
+    EXPECT_EQ(onePass, twoPasses) << round;
+    EXPECT_EQ(spans, DrawnSpans(row.data(), width)) << round;
+  }
+}
+
 TEST(OpaqueRow, PremultipliedColoursComeBackExactly) {
   // Every colour premultiplied by QImage at alpha 200 and back must land on itself.
   for (int value = 0; value < 256; value += 5) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -42,14 +43,51 @@ uint32_t Lanes(Quad quad, uint32_t (*combine)(uint32_t, uint32_t)) {
   return combine(combine(quad[0], quad[1]), combine(quad[2], quad[3]));
 }
 
+#if defined(__SSE2__)
+// One bit a pixel for kBlock pixels, lowest bit first: set where the pixel's alpha equals `alpha`. The
+// edges of a row's runs are then found with one count of trailing zeros instead of a test per pixel.
+uint32_t AlphaBits(const uint32_t* p, int alpha) {
+  const __m128i wanted = _mm_set1_epi32(alpha);
+  auto quad = [&](int i) {
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    return _mm_cmpeq_epi32(_mm_srli_epi32(pixels, 24), wanted);
+  };
+  const __m128i bytes =
+      _mm_packs_epi16(_mm_packs_epi32(quad(0), quad(4)), _mm_packs_epi32(quad(8), quad(12)));
+  return static_cast<uint32_t>(_mm_movemask_epi8(bytes));
+}
+constexpr uint32_t kAllBits = (1u << kBlock) - 1;
+#endif
+
+#if defined(__SSE2__)
+__m128i Quad4(const uint32_t* p, int i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)); }
+
+// Whether the alpha byte (the top one of each lane) is all ones, or all zeros, in every lane.
+bool AlphaBytesAre(__m128i combined, __m128i wanted) {
+  return (_mm_movemask_epi8(_mm_cmpeq_epi8(combined, wanted)) & 0x8888) == 0x8888;
+}
+#endif
+
 bool AllOpaque(const uint32_t* p) {
+#if defined(__SSE2__)
+  const __m128i all =
+      _mm_and_si128(_mm_and_si128(Quad4(p, 0), Quad4(p, 4)), _mm_and_si128(Quad4(p, 8), Quad4(p, 12)));
+  return AlphaBytesAre(all, _mm_set1_epi8(-1));
+#else
   const Quad all = Load(p) & Load(p + 4) & Load(p + 8) & Load(p + 12);
   return Lanes(all, [](uint32_t a, uint32_t b) { return a & b; }) >> 24 == 255;
+#endif
 }
 
 bool AllClear(const uint32_t* p) {
+#if defined(__SSE2__)
+  const __m128i any =
+      _mm_or_si128(_mm_or_si128(Quad4(p, 0), Quad4(p, 4)), _mm_or_si128(Quad4(p, 8), Quad4(p, 12)));
+  return AlphaBytesAre(any, _mm_setzero_si128());
+#else
   const Quad any = Load(p) | Load(p + 4) | Load(p + 8) | Load(p + 12);
   return Lanes(any, [](uint32_t a, uint32_t b) { return a | b; }) >> 24 == 0;
+#endif
 }
 
 // Every pixel's alpha is at least 1: no lane compares equal to zero after the shift.
@@ -102,6 +140,16 @@ uint32_t Unpremultiplied(uint32_t pixel) {
 // The first x from `from` on whose pixel is drawn (wanted true) or not drawn (wanted false); width if none.
 int FindEdge(const uint32_t* row, int from, int width, uint32_t threshold, bool wanted) {
   int x = from;
+#if defined(__SSE2__)
+  if (threshold == 1) {
+    for (; x + kBlock <= width; x += kBlock) {
+      const uint32_t clear = AlphaBits(row + x, 0);
+      if (const uint32_t found = wanted ? ~clear & kAllBits : clear) return x + std::countr_zero(found);
+    }
+    while (x < width && ((row[x] >> 24) != 0) != wanted) ++x;
+    return x;
+  }
+#endif
   while (x < width && x % kBlock != 0 && ((row[x] >> 24) >= threshold) != wanted) ++x;
   if (x < width && x % kBlock != 0) return x;
   while (x + kBlock <= width) {
@@ -200,8 +248,36 @@ bool DrawnChanged(const uint32_t* before, const uint32_t* after, int count) {
 
 namespace {
 
+// Builds a row's spans from the drawn pixels of consecutive pieces of it, left to right.
+class SpanBuilder {
+ public:
+  explicit SpanBuilder(RowSpans& spans) : spans_(spans) { spans_.clear(); }
+  // count pixels from x on, bit i of drawn set for x + i.
+  void Add(int x, int count, uint32_t drawn) {
+    const uint32_t all = count >= 32 ? ~0u : (1u << count) - 1;
+    if (drawn == (open_ >= 0 ? all : 0)) return;  // nothing begins or ends here
+    for (int i = 0; i < count; ++i) Pixel(x + i, (drawn >> i & 1) != 0);
+  }
+  void Pixel(int x, bool drawn) {
+    if (drawn && open_ < 0) {
+      open_ = x;
+    } else if (!drawn && open_ >= 0) {
+      spans_.push_back({open_, x});
+      open_ = -1;
+    }
+  }
+  void End(int width) {
+    if (open_ >= 0) spans_.push_back({open_, width});
+  }
+
+ private:
+  RowSpans& spans_;
+  int open_ = -1;
+};
+
 template <bool kWriteClear>
-void Opaque(const uint32_t* source, uint32_t* target, int width, int alphaThreshold) {
+void Opaque(const uint32_t* source, uint32_t* target, int width, int alphaThreshold,
+            SpanBuilder* spans = nullptr) {
   const uint32_t threshold = static_cast<uint32_t>(std::clamp(alphaThreshold, 1, 255));
   auto one = [&](int i) {
     const uint32_t alpha = source[i] >> 24;
@@ -212,20 +288,37 @@ void Opaque(const uint32_t* source, uint32_t* target, int width, int alphaThresh
     else if (kWriteClear)
       target[i] = 0;
   };
+  // The spans are of drawn pixels (alpha 1 or more) whatever the threshold of the conversion.
+  auto drawnBits = [&](int x) {
+#if defined(__SSE2__)
+    return ~AlphaBits(source + x, 0) & kAllBits;
+#else
+    uint32_t bits = 0;
+    for (int i = 0; i < kBlock; ++i) bits |= uint32_t{(source[x + i] >> 24) != 0} << i;
+    return bits;
+#endif
+  };
   int x = 0;
   for (; x + kBlock <= width; x += kBlock) {
     if (AllOpaque(source + x)) {
       StreamBlock(source + x, target + x);
+      if (spans) spans->Add(x, kBlock, (1u << kBlock) - 1);
       continue;
     }
     if (threshold == 1 ? AllClear(source + x) : MaxAlpha(source + x) < threshold) {
       static constexpr uint32_t kZeros[kBlock] = {};
       if (kWriteClear) StreamBlock(kZeros, target + x);
+      if (spans) spans->Add(x, kBlock, threshold == 1 ? 0 : drawnBits(x));
       continue;
     }
     for (int i = x; i < x + kBlock; ++i) one(i);
+    if (spans) spans->Add(x, kBlock, drawnBits(x));
   }
-  for (; x < width; ++x) one(x);
+  for (; x < width; ++x) {
+    one(x);
+    if (spans) spans->Pixel(x, (source[x] >> 24) != 0);
+  }
+  if (spans) spans->End(width);
   StreamDone();
 }
 
@@ -237,6 +330,11 @@ void OpaqueRow(const uint32_t* source, uint32_t* target, int width, int alphaThr
 
 void OpaqueDrawnRow(const uint32_t* source, uint32_t* target, int width, int alphaThreshold) {
   Opaque<false>(source, target, width, alphaThreshold);
+}
+
+void OpaqueDrawnRow(const uint32_t* source, uint32_t* target, int width, RowSpans& spans) {
+  SpanBuilder builder(spans);
+  Opaque<false>(source, target, width, kDrawnAlpha, &builder);
 }
 
 void CopyRow(const uint32_t* source, uint32_t* target, int width) {

@@ -57,6 +57,9 @@ void OpaqueRow(const uint32_t* source, uint32_t* target, int width, int alphaThr
 // The same for the drawn pixels only: the others keep what target held. A shaped window never shows
 // them, and a picture that mostly clears (the magnifier's rim alone) then writes next to nothing.
 void OpaqueDrawnRow(const uint32_t* source, uint32_t* target, int width, int alphaThreshold = kDrawnAlpha);
+// OpaqueDrawnRow of a whole row, and its DrawnSpans in the same pass: the tests that pick how each block
+// is converted also tell which of its pixels are drawn.
+void OpaqueDrawnRow(const uint32_t* source, uint32_t* target, int width, RowSpans& spans);
 
 // A plain copy of a row, made for memory that another process (the X server) reads next.
 void CopyRow(const uint32_t* source, uint32_t* target, int width);

@@ -201,6 +201,12 @@ void X11Overlay::put(const QImage& picture) {
     const bool outlineMayChange =
         shapeAvailable_ && (changed.width >= kWideChange || DrawnChanged(kept, given, changed.width));
     std::memcpy(kept, given, bytes);
+    if (outlineMayChange && !composited_ && changed.width == width_) {
+      // A whole row is converted and its runs found in one pass.
+      OpaqueDrawnRow(kept, store_->row(y), width_, scratchSpans_);
+      shapeChanged |= adoptSpans(y);
+      continue;
+    }
     convertRow(kept, changed.width, store_->row(y) + changed.x);
     if (outlineMayChange) shapeChanged |= updateSpans(y);
   }
@@ -229,6 +235,10 @@ void X11Overlay::convertRow(const uint32_t* source, int width, uint32_t* target)
 
 bool X11Overlay::updateSpans(int y) {
   DrawnSpans(reinterpret_cast<const uint32_t*>(shown_.constScanLine(y)), width_, scratchSpans_);
+  return adoptSpans(y);
+}
+
+bool X11Overlay::adoptSpans(int y) {
   RowSpans& row = spans_[static_cast<size_t>(y)];
   if (scratchSpans_ == row) return false;
   for (const PixelSpan& span : row) drawnPixels_ -= span.end - span.begin;

@@ -68,6 +68,7 @@ class X11Overlay : public OverlaySurface {
   void resize(int width, int height);
   void convertRow(const uint32_t* source, int width, uint32_t* target) const;
   bool updateSpans(int y);  // answers whether the row's part of the shape changed
+  bool adoptSpans(int y);   // the same, for the row's runs found already in scratchSpans_
   void sendShape();         // the drawn pixels as the bounding or the input shape
 
   std::shared_ptr<X11Connection> connection_;

@@ -3,24 +3,53 @@
 #include "platform/kit/pixels/PixelRoutines.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace kit::pixels {
+
+namespace {
+
+MaskRuns::Kind KindOf(QRgb shade) {
+  return shade == 0xff000000u   ? MaskRuns::kShown
+         : shade == 0xffffffffu ? MaskRuns::kHidden
+                                : MaskRuns::kMixed;
+}
+
+// The end of the run of pixels equal to value from x on, eight at a time while they are: a mask is
+// mostly long runs of black and white.
+int SameUntil(const QRgb* row, int x, int width, QRgb value) {
+  const uint64_t pair = uint64_t{value} << 32 | value;
+  for (; width - x >= 8; x += 8) {
+    uint64_t words[4];
+    std::memcpy(words, row + x, sizeof words);
+    if ((words[0] ^ pair) | (words[1] ^ pair) | (words[2] ^ pair) | (words[3] ^ pair)) break;
+  }
+  while (x < width && row[x] == value) ++x;
+  return x;
+}
+
+}  // namespace
 
 void MaskRuns::Use(const QImage& mask) {
   if (mask.cacheKey() == key_) return;
   key_ = mask.cacheKey();
   runs_.clear();
   rowStarts_.clear();
+  const int width = mask.width();
   for (int y = 0; y < mask.height(); ++y) {
     rowStarts_.push_back(runs_.size());
     const auto* row = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
-    for (int x = 0; x < mask.width(); ++x) {
-      const Kind kind = row[x] == 0xff000000u ? kShown : row[x] == 0xffffffffu ? kHidden : kMixed;
-      if (runs_.size() > rowStarts_.back() && runs_.back().kind == kind) {
-        runs_.back().to = x + 1;
-      } else {
-        runs_.push_back({x, x + 1, kind});
-      }
+    // Each run is as long as its kind lasts, so the next one is always of another kind.
+    for (int x = 0; x < width;) {
+      const Kind kind = KindOf(row[x]);
+      int end = x + 1;
+      if (kind == kMixed)
+        while (end < width && KindOf(row[end]) == kMixed) ++end;
+      else
+        end = SameUntil(row, end, width, row[x]);
+      runs_.push_back({x, end, kind});
+      x = end;
     }
   }
   rowStarts_.push_back(runs_.size());

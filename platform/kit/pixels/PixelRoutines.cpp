@@ -4,6 +4,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kit::pixels {
 
 // Eight at a time where the eight are opaque, which is a plain copy; pixels are read two to a word to
@@ -69,6 +73,14 @@ void EnlargeInBlocks(const QImage& source, int sourceX, int sourceY, QImage& tar
     for (int i = firstPhase; i < factor && to < end; ++i) *to++ = *from;
     ++from;
     if (factor == 2) {
+#if defined(__SSE2__)
+      // Four source pixels make eight: each one twice, side by side.
+      for (; end - to >= 8; to += 8, from += 4) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi32(four, four));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4), _mm_unpackhi_epi32(four, four));
+      }
+#endif
       for (; end - to >= 2; to += 2, ++from) to[0] = to[1] = *from;
     } else {
       for (; end - to >= factor; ++from)
