@@ -117,6 +117,13 @@ TEST_F(X11OverlayTest, ShowsExactlyTheDrawnPixelsWithTheRootAroundThem) {
   EXPECT_TRUE(PollUntil([&] {
     return FirstMismatch(user.Screenshot(200, 150, 100, 100), square, kRootColour) == QPoint(-1, -1);
   }));
+
+  // The same picture again, changed where it stands: the change shows.
+  QPainter(&square).fillRect(60, 60, 10, 10, QColor(0, 200, 0));
+  overlay->present(square);
+  EXPECT_TRUE(PollUntil([&] {
+    return FirstMismatch(user.Screenshot(200, 150, 100, 100), square, kRootColour) == QPoint(-1, -1);
+  }));
 }
 
 TEST_F(X11OverlayTest, ClicksOnClearPixelsReachTheWindowBeneath) {

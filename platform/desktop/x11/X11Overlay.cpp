@@ -119,6 +119,7 @@ void X11Overlay::resize(int width, int height) {
   for (int y = 0; y < keepHeight; ++y)
     std::memcpy(shown.scanLine(y), shown_.constScanLine(y), static_cast<size_t>(keepWidth) * 4);
   shown_ = shown;
+  shownKey_ = 0;
   width_ = width;
   height_ = height;
   spans_.assign(static_cast<size_t>(height), {});
@@ -184,8 +185,12 @@ void X11Overlay::commit() {
 }
 
 void X11Overlay::put(const QImage& picture) {
+  // The picture put up last, presented again (the ring at every pointer movement): QImage gives pixels a
+  // new key at every change, so the same key is the same pixels and nothing needs comparing.
+  if (!picture.isNull() && picture.cacheKey() == shownKey_) return;
   const QImage fitted = Fitted(picture, width_, height_);
   const ShapeRect changed = ChangedRect(shown_, fitted);
+  shownKey_ = picture.cacheKey();
   if (changed.empty()) return;
   store_->beginWrite();
   const int64_t drawnBefore = drawnPixels_;

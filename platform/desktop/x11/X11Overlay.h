@@ -85,6 +85,7 @@ class X11Overlay : public OverlaySurface {
   QImage pending_;  // presented, not yet put up
   bool hasPending_ = false;
   QImage shown_;                 // the last picture put up, as the caller gave it (premultiplied)
+  qint64 shownKey_ = 0;          // the cache key of the picture shown_ was taken from; 0 none
   std::vector<RowSpans> spans_;  // the drawn pixels of each row of shown_: the shape
   int64_t drawnPixels_ = 0;      // how many there are
   RowSpans scratchSpans_;
