@@ -41,13 +41,16 @@ class EndToEndFirstStartToQuit : public ::testing::Test {
   }
 
   // A start shows the panel twice: once as the parent of the update check, which closes it when the
-  // check is over and so writes the screen settings, and then for good. The icon is in the tray before.
+  // check is over and so writes the screen settings, and then for good. The program answers a click on
+  // its icon only once start-up is over: after the menu has opened, the panel on the screen is the one
+  // that stays.
   Window StartUntilThePanelShows() {
     program.Start();
     icon = e2e::WaitForStatusIcon(program);
-    EXPECT_TRUE(PollUntil([&] { return std::filesystem::exists(e2e::ScreenSettings(program)); }))
-        << "the update check's panel closed\n"
-        << program.Output();
+    e2e::OpenStatusMenu(program, icon);
+    program.X().TapKey(XK_Escape);
+    EXPECT_TRUE(PollUntil([&] { return !e2e::StatusMenuOpen(program); }));
+    EXPECT_TRUE(std::filesystem::exists(e2e::ScreenSettings(program))) << "the update check's panel closed";
     std::optional<Window> panel;
     EXPECT_TRUE(PollUntil([&] {
       panel = e2e::ControlPanel(program);

@@ -54,11 +54,24 @@ Window WaitForStatusIcon(RunningProgram& program) {
   return icon.value_or(Window{});
 }
 
-bool StatusMenuOpen(RunningProgram& program) {
+std::optional<Window> StatusMenu(RunningProgram& program) {
   for (const auto& window : program.X().WindowsOfClass("orbilux"))
     if (window.mapped && window.height >= 100 && window.width >= 150 && window.id == window.frame)
-      return true;
-  return false;
+      return window;
+  return std::nullopt;
+}
+
+bool StatusMenuOpen(RunningProgram& program) { return StatusMenu(program).has_value(); }
+
+int HighlightedMenuItem(RunningProgram& program) {
+  const auto menu = StatusMenu(program);
+  if (!menu) return 0;
+  // Six rows of equal height; the highlight, a saturated blue, fills its row from the left edge on.
+  for (int item = 1; item <= 6; ++item) {
+    const QRgb pixel = program.X().PixelAt(menu->x + 8, menu->y + (2 * item - 1) * menu->height / 12);
+    if (qBlue(pixel) > 150 && qBlue(pixel) > qRed(pixel) + 60) return item;
+  }
+  return 0;
 }
 
 void OpenStatusMenu(RunningProgram& program, const Window& icon, int button) {
@@ -77,7 +90,17 @@ void OpenStatusMenu(RunningProgram& program, const Window& icon, int button) {
 
 void Choose(RunningProgram& program, const Window& icon, MenuItem item) {
   OpenStatusMenu(program, icon);
-  for (int i = 0; i < static_cast<int>(item); ++i) program.X().TapKey(XK_Down);
+  const auto menu = StatusMenu(program);
+  ASSERT_TRUE(menu.has_value());
+  // Once the menu follows the pointer it has taken the keyboard too: keys typed before that would go
+  // elsewhere.
+  program.X().MoveTo(menu->x + menu->width / 2, menu->y + menu->height / 12);
+  ASSERT_TRUE(testing_support::PollUntil([&] { return HighlightedMenuItem(program) == 1; }))
+      << "the pointer highlights the first item";
+  const int place = static_cast<int>(item);
+  for (int i = 1; i < place; ++i) program.X().TapKey(XK_Down);
+  ASSERT_TRUE(testing_support::PollUntil([&] { return HighlightedMenuItem(program) == place; }))
+      << "item " << place << " highlighted, not " << HighlightedMenuItem(program);
   program.X().TapKey(XK_Return);
 }
 

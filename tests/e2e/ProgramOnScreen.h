@@ -28,14 +28,18 @@ Window WaitForStatusIcon(RunningProgram& program);
 // Whether the icon shows the title drawn over the tray: light letters on a dark badge whose rounded
 // corner lets the tray's own background through.
 bool IconShowsTheTitle(RunningProgram& program, const Window& icon);
-// The menu: a window of the program's, tall enough for six items, that no window manager frames (the
-// control panel and the other ordinary windows are framed under one).
+// The menu while it is open: a window of the program's, tall enough for six items, that no window
+// manager frames (the control panel and the other ordinary windows are framed under one).
+std::optional<Window> StatusMenu(RunningProgram& program);
 bool StatusMenuOpen(RunningProgram& program);
+// The item the open menu highlights (1 for the first), 0 for none.
+int HighlightedMenuItem(RunningProgram& program);
 // Clicks the icon as a user comes to it: from somewhere else. With the ring on, the ring follows the
 // pointer there, so that the click goes through the clear middle of the ring rather than onto the click
 // target the ring showed at the last click.
 void OpenStatusMenu(RunningProgram& program, const Window& icon, int button = 1);
-// Opens the menu with a click and chooses the item with the keyboard.
+// Opens the menu with a click and chooses the item with the keyboard, as a user does it: the pointer on
+// the first item, Down to the item, and Return once it is highlighted.
 void Choose(RunningProgram& program, const Window& icon, MenuItem item);
 
 // The control panel's client window once it is mapped inside the window manager's frame.
