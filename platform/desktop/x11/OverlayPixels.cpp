@@ -255,8 +255,12 @@ class SpanBuilder {
   // count pixels from x on, bit i of drawn set for x + i.
   void Add(int x, int count, uint32_t drawn) {
     const uint32_t all = count >= 32 ? ~0u : (1u << count) - 1;
-    if (drawn == (open_ >= 0 ? all : 0)) return;  // nothing begins or ends here
-    for (int i = 0; i < count; ++i) Pixel(x + i, (drawn >> i & 1) != 0);
+    // A bit for each pixel that differs from the one before it: where runs begin and end.
+    for (uint32_t edges = (drawn ^ (drawn << 1 | (open_ >= 0 ? 1u : 0u))) & all; edges != 0;
+         edges &= edges - 1) {
+      const int i = std::countr_zero(edges);
+      Pixel(x + i, (drawn >> i & 1) != 0);
+    }
   }
   void Pixel(int x, bool drawn) {
     if (drawn && open_ < 0) {
