@@ -50,8 +50,13 @@ X11Connection::~X11Connection() { xcb_disconnect(connection_); }
 
 XcbReply<xcb_generic_error_t> X11Connection::check(xcb_void_cookie_t cookie) const {
   XcbReply<xcb_generic_error_t> error{xcb_request_check(connection_, cookie)};
+  if (!error) noticeIfLost();
   serviceSoon();
   return error;
+}
+
+void X11Connection::noticeIfLost() const {
+  if (lostHandler_ && broken()) lostHandler_();
 }
 
 void X11Connection::flush() const {

@@ -82,11 +82,17 @@ class X11Connection {
   XcbReply<Reply> reply(Reply* (*wait)(xcb_connection_t*, Cookie, xcb_generic_error_t**),
                         Cookie cookie) const {
     XcbReply<Reply> answer{wait(connection_, cookie, nullptr)};
+    if (!answer) noticeIfLost();
     serviceSoon();
     return answer;
   }
-  // The outcome of a checked request: null when the server carried it out, else its error.
+  // The outcome of a checked request: null when the server carried it out, else its error. A broken
+  // connection also gives null here, as xcb has no error to hand out: see setLostHandler.
   XcbReply<xcb_generic_error_t> check(xcb_void_cookie_t cookie) const;
+  // Called when a wait finds the connection broken, before the wait returns: the caller's next step
+  // would rest on an answer that never came (a check passes, extension data is gone). The desktop ends
+  // the program there; without a handler the wait just returns.
+  void setLostHandler(std::function<void()> handler) { lostHandler_ = std::move(handler); }
   // Sends the requests now.
   void flush() const;
   // Asks the desktop to come back once the current work is done (see setServiceHook); answers False when
@@ -107,7 +113,10 @@ class X11Connection {
   int rootWidth_ = 0;
   int rootHeight_ = 0;
   MainScreen mainScreen_;
+  void noticeIfLost() const;
+
   std::function<void()> serviceHook_;
+  std::function<void()> lostHandler_;
   std::function<void(const std::string&)> errorReport_;
   std::map<std::string, xcb_atom_t> atoms_;
   int shmPixmaps_ = -1;  // not asked yet

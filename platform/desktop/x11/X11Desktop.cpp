@@ -35,6 +35,8 @@ X11Desktop::X11Desktop(std::shared_ptr<X11Connection> connection)
       capture_(std::make_unique<X11Capture>(connection_)),
       status_(std::make_unique<X11StatusItem>()),
       pump_(std::make_unique<X11EventPump>(connection_, *overlays_, *pointer_, *hotkeys_)) {
+  // A wait that finds the server gone ends the program then and there, as the drain does.
+  connection_->setLostHandler(&X11Desktop::EndForLostConnection);
   // The root's ConfigureNotify tells when RandR resizes the screen: captures are clipped to its size.
   const uint32_t rootEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
   xcb_change_window_attributes(connection_->get(), connection_->root(), XCB_CW_EVENT_MASK, &rootEvents);
