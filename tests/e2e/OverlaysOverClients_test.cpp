@@ -159,7 +159,7 @@ TEST_F(OverlaysOverClients, UnderACompositorTheRingFollowsThePointer) {
   StartProgram();
   auto& x = program.X();
   x.MoveTo(500, 400);
-  ShiftCtrl(XK_p);
+  e2e::SwitchRingOn(program);
   x.MoveTo(520, 420);
   ASSERT_TRUE(PollUntil([&] { return RingAroundPointer(520, 420); })) << program.Output();
   x.MoveTo(700, 500);

@@ -1,5 +1,6 @@
 // The real program driven only from outside: XTest key presses and pointer movements, the screen read
 // back from the root window, the files read from the temporary HOME.
+#include "tests/e2e/ProgramOnScreen.h"
 #include "tests/e2e/RunningProgram.h"
 #include "tests/support/CoordinatePattern.h"
 #include "tests/support/PollUntil.h"
@@ -83,7 +84,7 @@ TEST_F(EndToEndOverlays, RingFollowsThePointerAndAReleaseShowsTheTarget) {
   auto& x = program.X();
   const xcb_window_t beneath = x.CreateWindow(400, 300, 400, 300, kWindowColour & 0xFFFFFF);
   x.MoveTo(500, 400);
-  ShiftCtrl(XK_p);
+  e2e::SwitchRingOn(program);
   x.MoveTo(520, 420);
   ASSERT_TRUE(PollUntil([&] { return RingAroundPointer(520, 420, kWindowColour); })) << program.Output();
 
@@ -138,7 +139,8 @@ TEST_F(EndToEndOverlays, MagnifierShowsTheScreenEnlargedAndSaveWritesTheJpeg) {
   ASSERT_TRUE(PollUntil([&] {
     if (!std::filesystem::is_directory(desktop)) return false;
     for (const auto& entry : std::filesystem::directory_iterator(desktop))
-      if (entry.path().extension() == ".jpg" && entry.path().filename().string()[0] != '.') saved = entry.path();
+      if (entry.path().extension() == ".jpg" && entry.path().filename().string()[0] != '.')
+        saved = entry.path();
     return !saved.empty();
   }));
   EXPECT_EQ(saved.extension(), ".jpg");
@@ -166,7 +168,7 @@ TEST_F(EndToEndOverlays, HotkeysWorkWithNumLockAndCapsLockOn) {
   x.TapKey(XK_Num_Lock);
   x.TapKey(XK_Caps_Lock);
   x.MoveTo(600, 300);
-  ShiftCtrl(XK_p);
+  e2e::SwitchRingOn(program);
   x.MoveTo(610, 310);
   EXPECT_TRUE(PollUntil([&] { return RingAroundPointer(610, 310, PatternAt(610, 310)); }))
       << program.Output();
@@ -178,9 +180,10 @@ TEST_F(EndToEndOverlays, ACombinationHeldByAnotherClientGivesAWarningAndTheOther
   auto& x = program.X();
   // Another client holds Shift+Ctrl+P before the program starts.
   const uint8_t p = x.KeycodeOf(XK_p);
-  auto* cookie_error = xcb_request_check(
-      x.Connection(), xcb_grab_key_checked(x.Connection(), 1, x.Root(), XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL, p,
-                                           XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+  auto* cookie_error =
+      xcb_request_check(x.Connection(), xcb_grab_key_checked(x.Connection(), 1, x.Root(),
+                                                             XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL, p,
+                                                             XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
   ASSERT_EQ(cookie_error, nullptr);
   x.SetRootPicture(PatternPicture(x.Width(), x.Height()));
   KeepWindowsAway();

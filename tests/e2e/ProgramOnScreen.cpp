@@ -243,4 +243,16 @@ std::optional<Window> MagnifierWindow(RunningProgram& program) {
   return std::nullopt;
 }
 
+std::optional<Window> RingWindow(RunningProgram& program) {
+  for (const Window& w : program.X().WindowsOfClass("orbilux-overlay"))
+    if (w.mapped && w.width == 100 && w.height == 100) return w;
+  return std::nullopt;
+}
+
+void SwitchRingOn(RunningProgram& program) {
+  program.X().KeyChord({XK_Shift_L, XK_Control_L, XK_p});
+  EXPECT_TRUE(testing_support::PollUntil([&] { return RingWindow(program).has_value(); }))
+      << program.Output();
+}
+
 }  // namespace e2e

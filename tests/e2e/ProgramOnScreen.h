@@ -76,5 +76,12 @@ QPoint MagnifierMismatch(RunningProgram& program, int left, int top, int zoom,
 int MagnifierDiameterOnScreen(RunningProgram& program, int left, int top);
 // The magnifier's window, always 800 x 800, while it is mapped.
 std::optional<Window> MagnifierWindow(RunningProgram& program);
+// The ring's window, 100 x 100, while it is mapped.
+std::optional<Window> RingWindow(RunningProgram& program);
+// Switches the ring on with Shift+Ctrl+P and waits until its window is up, wherever it shows first (a
+// failed expectation when it does not come). The program handles the key only once start-up is over,
+// and start-up starts the mouse monitor after it has grabbed the hotkeys: a pointer movement from then
+// on is one the ring follows, while one made as soon as the hotkeys are grabbed may come too early.
+void SwitchRingOn(RunningProgram& program);
 
 }  // namespace e2e
