@@ -16,14 +16,18 @@
 #include <QColor>
 #include <QImage>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include <poll.h>
 
@@ -41,6 +45,8 @@ constexpr QRgb kBlack = 0xFF000000;
 // has handled the Expose. A client of its own, on a thread of its own, as another program would be.
 class SlowRepaintingWindow {
  public:
+  using Clock = std::chrono::steady_clock;
+
   SlowRepaintingWindow(int x, int y, int width, int height, uint32_t rgb, std::chrono::milliseconds delay)
       : width_(width), height_(height), rgb_(rgb), delay_(delay) {
     c_ = xcb_connect(nullptr, nullptr);
@@ -66,22 +72,46 @@ class SlowRepaintingWindow {
   SlowRepaintingWindow(const SlowRepaintingWindow&) = delete;
   SlowRepaintingWindow& operator=(const SlowRepaintingWindow&) = delete;
 
+  // The steady clock's time at which the first repaint after `since` was done on the server, if any yet.
+  std::optional<Clock::time_point> FirstRepaintAfter(Clock::time_point since) {
+    std::lock_guard lock(mutex_);
+    for (Clock::time_point t : repaints_)
+      if (t > since) return t;
+    return std::nullopt;
+  }
+  // Whether every Expose the server sent before `since` has been painted over.
+  bool QuietAfter(Clock::time_point since) {
+    std::lock_guard lock(mutex_);
+    return quiet_ > since;
+  }
+
  private:
+  void RoundTrip() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
+
   void Run() {
     pollfd socket{xcb_get_file_descriptor(c_), POLLIN, 0};
     while (!stop_) {
       poll(&socket, 1, 10);
+      const Clock::time_point asked = Clock::now();
+      // After a round trip every event the server sent before its reply is in the queue.
+      RoundTrip();
       bool exposed = false;
       while (xcb_generic_event_t* event = xcb_poll_for_event(c_)) {
         exposed |= (event->response_type & 0x7f) == XCB_EXPOSE;
         std::free(event);
       }
-      if (!exposed) continue;
+      if (!exposed) {
+        std::lock_guard lock(mutex_);
+        quiet_ = asked;
+        continue;
+      }
       std::this_thread::sleep_for(delay_);  // the toolkit's own time to get round to painting
       while (xcb_generic_event_t* event = xcb_poll_for_event(c_)) std::free(event);
       const xcb_rectangle_t all{0, 0, static_cast<uint16_t>(width_), static_cast<uint16_t>(height_)};
       xcb_poly_fill_rectangle(c_, window_, gc_, 1, &all);
-      xcb_flush(c_);
+      RoundTrip();  // the fill is done once the reply is back
+      std::lock_guard lock(mutex_);
+      repaints_.push_back(Clock::now());
     }
   }
 
@@ -92,6 +122,9 @@ class SlowRepaintingWindow {
   xcb_window_t window_ = XCB_NONE;
   xcb_gcontext_t gc_ = XCB_NONE;
   std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::vector<Clock::time_point> repaints_;
+  Clock::time_point quiet_;
   std::thread thread_;
 };
 
@@ -135,20 +168,6 @@ class OverlaysOverClients : public ::testing::Test {
     return e2e::MagnifierMismatch(program, left, top, kZoom, beneath);
   }
   bool MagnifierShows(int left, int top) { return MagnifierMismatch(left, top, PatternAt) == QPoint(-1, -1); }
-
-  // The file that the save hotkey writes, once it is there (it arrives whole, under its final name).
-  QImage SavedPicture() {
-    const auto desktop = program.Home().Desktop();
-    QImage image;
-    PollUntil([&] {
-      if (!std::filesystem::is_directory(desktop)) return false;
-      for (const auto& entry : std::filesystem::directory_iterator(desktop))
-        if (entry.path().extension() == ".jpg" && image.load(QString::fromStdString(entry.path().string())))
-          return true;
-      return false;
-    });
-    return image;
-  }
 
   RunningProgram program{1280, 800};
   std::unique_ptr<testing_support::CompositingManager> compositor;
@@ -225,10 +244,33 @@ TEST_P(MagnifierOverAnApplication, AClickCapturesTheWindowAsItRepainted) {
   ShiftCtrl(XK_Return);
   ASSERT_TRUE(PollUntil(shown)) << program.Output();
   x.MoveTo(390, 150);
-  x.Click();
-  // The save is handled after the click's capture: the file holds what the click captured.
-  ShiftCtrl(XK_s);
-  const QImage saved = SavedPicture();
+  // The program cannot handle the click before it is sent, and it captures a tenth of a second after it
+  // handles it: a repaint the server has done within that tenth must be in the capture (the compositor
+  // is given 30 ms of it to put the repaint on the screen). On a loaded machine the application itself
+  // can be slower than that; such a click tells nothing, and the test clicks again once everything that
+  // click uncovered has been painted over.
+  constexpr auto kInTime = std::chrono::milliseconds(70);
+  QImage saved;
+  for (int click = 1; click <= 5 && saved.isNull(); ++click) {
+    const auto earlier = e2e::JpegsOnDesktop(program);
+    const auto clicked = SlowRepaintingWindow::Clock::now();
+    x.Click();
+    // The save is handled after the click's capture: the file holds what the click captured.
+    ShiftCtrl(XK_s);
+    std::filesystem::path file;
+    ASSERT_TRUE(PollUntil([&] {
+      for (const auto& jpeg : e2e::JpegsOnDesktop(program))
+        if (std::ranges::find(earlier, jpeg) == earlier.end()) file = jpeg;
+      return !file.empty();
+    })) << program.Output();
+    const auto captured = SlowRepaintingWindow::Clock::now();
+    ASSERT_TRUE(PollUntil([&] { return application.QuietAfter(captured); }));
+    const auto repainted = application.FirstRepaintAfter(clicked);
+    if (repainted && *repainted - clicked > kInTime) continue;
+    ASSERT_TRUE(PollUntil([&] { return saved.load(QString::fromStdString(file.string())); }));
+  }
+  ASSERT_FALSE(saved.isNull()) << "the application never repainted within " << kInTime.count()
+                               << " ms of a click";
   ASSERT_EQ(saved.size(), QSize(kZoom, kZoom)) << program.Output();
   for (auto [wx, wy] : {std::pair{150, 150}, {80, 80}, {220, 80}, {80, 220}, {220, 220}}) {
     const QColor got(saved.pixel(wx, wy));
