@@ -50,10 +50,12 @@ void RunningProgram::KeepWindowsAway() {
                              "<pControlPanel>FALSE</pControlPanel>\n");
 }
 
-void RunningProgram::Start() {
+void RunningProgram::Start() { Start(ORBILUX_BINARY); }
+
+void RunningProgram::Start(const std::filesystem::path& binary) {
   // The program shows real windows on the server, whatever platform the tests' own Qt uses.
   program_ = testing_support::ChildProcess::Start(
-      {ORBILUX_BINARY}, {.environment = {{"QT_QPA_PLATFORM", std::nullopt}}, .output = log_});
+      {binary.string()}, {.environment = {{"QT_QPA_PLATFORM", std::nullopt}}, .output = log_});
 }
 
 bool RunningProgram::Running() { return program_.Running(); }

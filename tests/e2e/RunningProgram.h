@@ -32,6 +32,8 @@ class RunningProgram {
   void StartWindowManager();
   // Starts the program; again after it has ended, with the same HOME.
   void Start();
+  // The same with another build of the program (the update tests' orbilux_e2e).
+  void Start(const std::filesystem::path& binary);
   // Stores general settings of a first start that open no control panel and check for no update, so
   // that only the overlays are on the screen.
   void KeepWindowsAway();

@@ -1,0 +1,284 @@
+// The update check of the real program under a window manager, against servers of the test's own on the
+// loopback address: a newer version offered within the control panel and its archive downloaded through
+// the save dialog, and a silent server at start-up. The program here is orbilux_e2e, which takes its
+// update server from ORBILUX_TEST_UPDATE_HOST.
+#include "tests/e2e/RunningProgram.h"
+#include "tests/support/HttpTestServers.h"
+#include "tests/support/PollUntil.h"
+#include "tests/support/TempHome.h"
+
+#include <X11/keysym.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+using e2e::RunningProgram;
+using testing_support::PollUntil;
+using testing_support::PythonHttpServer;
+using testing_support::ReadFile;
+using testing_support::ScriptedServer;
+using testing_support::ServerConnection;
+using testing_support::WriteFile;
+using Window = testing_support::XUser::TopLevelWindow;
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The update server of the program started next.
+class UpdateHost {
+ public:
+  explicit UpdateHost(const std::string& host) { setenv("ORBILUX_TEST_UPDATE_HOST", host.c_str(), 1); }
+  ~UpdateHost() { unsetenv("ORBILUX_TEST_UPDATE_HOST"); }
+  UpdateHost(const UpdateHost&) = delete;
+  UpdateHost& operator=(const UpdateHost&) = delete;
+};
+
+// A server that takes connections and never says a word. Unlike ScriptedServer it looks at its listening
+// socket itself, so it can tell a moment before which no connection had been made: nothing the program
+// does once connected can come earlier than that.
+class SilentServer {
+ public:
+  SilentServer() {
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        ::listen(listener_, 4) != 0 ||
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length))
+      throw std::runtime_error("cannot listen on 127.0.0.1");
+    port_ = ntohs(address.sin_port);
+  }
+  ~SilentServer() {
+    if (connection_ >= 0) ::close(connection_);
+    ::close(listener_);
+  }
+  SilentServer(const SilentServer&) = delete;
+  SilentServer& operator=(const SilentServer&) = delete;
+
+  std::string Host() const { return "127.0.0.1:" + std::to_string(port_); }
+
+  // Waits for the first connection and keeps it open. Answers a time at which the connection had not
+  // been made yet, taken right before the last look that found none; nothing once the time is up.
+  std::optional<Clock::time_point> WaitForConnection(Clock::duration limit) {
+    const auto end = Clock::now() + limit;
+    while (Clock::now() < end) {
+      const auto before = Clock::now();
+      pollfd p{listener_, POLLIN, 0};
+      if (::poll(&p, 1, 10) > 0) {
+        connection_ = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        return connection_ >= 0 ? std::optional(lastQuiet_) : std::nullopt;
+      }
+      lastQuiet_ = before;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  int listener_ = -1;
+  int connection_ = -1;
+  int port_ = 0;
+  Clock::time_point lastQuiet_ = Clock::now();
+};
+
+xcb_window_t WindowProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property) {
+  const auto cookie = xcb_get_property(c, 0, window, property, XCB_ATOM_WINDOW, 0, 1);
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
+  xcb_window_t value = XCB_NONE;
+  if (reply && xcb_get_property_value_length(reply) == 4)
+    value = *static_cast<xcb_window_t*>(xcb_get_property_value(reply));
+  free(reply);
+  return value;
+}
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+  const auto cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name);
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
+  const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
+  free(reply);
+  return atom;
+}
+
+class EndToEndUpdate : public ::testing::Test {
+ protected:
+  EndToEndUpdate() { std::filesystem::create_directories(program.Home().Desktop()); }
+
+  std::optional<Window> Mapped(const std::string& name) {
+    for (const Window& w : program.X().WindowsNamed(name))
+      if (w.mapped) return w;
+    return std::nullopt;
+  }
+
+  // The program's windows, for failure messages.
+  std::string Windows() {
+    std::string list;
+    for (const Window& w : program.X().WindowsOfClass("orbilux"))
+      list += std::to_string(w.id) + " \"" + w.name + "\"" + (w.mapped ? " mapped" : "") + " transient for " +
+              std::to_string(WindowProperty(program.X().Connection(), w.id, XCB_ATOM_WM_TRANSIENT_FOR)) +
+              "\n";
+    return list;
+  }
+
+  // The control panel's client window, mapped inside the window manager's frame.
+  std::optional<Window> Panel() {
+    for (const Window& w : program.X().WindowsOfClass("orbilux"))
+      if (w.mapped && w.name == "Orbilux" && w.id != w.frame) return w;
+    return std::nullopt;
+  }
+
+  // The dialog of this title once it is up as a sheet of the control panel: transient for it.
+  std::optional<Window> SheetOfThePanel(const std::string& title) {
+    std::optional<Window> sheet;
+    const bool up = PollUntil([&] {
+      sheet = Mapped(title);
+      const std::optional<Window> panel = Panel();
+      return sheet && panel &&
+             WindowProperty(program.X().Connection(), sheet->id, XCB_ATOM_WM_TRANSIENT_FOR) == panel->id;
+    });
+    EXPECT_TRUE(up) << "\"" << title << "\" within the control panel\n" << Windows() << program.Output();
+    return up ? sheet : std::nullopt;
+  }
+
+  // Typing goes to the window the window manager made active; a new dialog normally is, else a click on
+  // its title bar makes it so, as a user would do.
+  bool Activate(const Window& window) {
+    auto& x = program.X();
+    const xcb_atom_t active = Atom(x.Connection(), "_NET_ACTIVE_WINDOW");
+    return PollUntil([&] {
+      if (WindowProperty(x.Connection(), x.Root(), active) == window.id) return true;
+      xcb_get_geometry_reply_t* frame =
+          xcb_get_geometry_reply(x.Connection(), xcb_get_geometry(x.Connection(), window.frame), nullptr);
+      if (frame) {
+        x.MoveTo(window.x + window.width / 2, (frame->y + window.y) / 2);
+        x.Click();
+      }
+      free(frame);
+      return false;
+    });
+  }
+
+  void Type(const std::string& text) {
+    for (char ch : text) program.X().TapKey(ch == '.' ? XK_period : static_cast<uint32_t>(ch));
+  }
+
+  RunningProgram program{RunningProgram::Session{.windowManager = true}};
+};
+
+}  // namespace
+
+TEST_F(EndToEndUpdate, ANewerVersionIsOfferedWithinTheControlPanelAndItsArchiveArrivesWhole) {
+  const std::string archive = testing_support::DownloadBytes(3 * 1024 * 1024 + 77);
+  // The archive comes in two parts, the second once the progress window has been seen, so that the
+  // window is shown during a transfer and has to close by itself when it ends.
+  std::atomic<bool> progressShown{false};
+  ScriptedServer files([&](ServerConnection& c) {
+    const size_t half = archive.size() / 2;
+    c.Send("HTTP/1.0 200 OK\r\nContent-Type: application/zip\r\nContent-Length: " +
+           std::to_string(archive.size()) + "\r\n\r\n" + archive.substr(0, half));
+    while (!progressShown && !c.Stopping()) std::this_thread::sleep_for(10ms);
+    c.Send(std::string_view(archive).substr(half));
+  });
+  const auto site = program.Home().Path() / "site";
+  std::filesystem::create_directories(site / "autoupdate");
+  WriteFile(site / "autoupdate" / "orbilux.html",
+            "<version>1.2</version>\n<url>http://" + files.Host() +
+                "/orbilux-1.2.zip</url>\n<name>Orbilux 1.2</name>\n<description>Sharper</description>\n");
+  PythonHttpServer pages(site);
+  UpdateHost host(pages.Host());
+
+  program.Start(ORBILUX_E2E_BINARY);
+  const std::optional<Window> offer = SheetOfThePanel("Version Available: 1.2");
+  ASSERT_TRUE(offer);
+  // Download Now is the default button.
+  ASSERT_TRUE(Activate(*offer));
+  program.X().TapKey(XK_Return);
+
+  const std::optional<Window> save = SheetOfThePanel("Select Save Location");
+  ASSERT_TRUE(save);
+  ASSERT_TRUE(Activate(*save));
+  // The suggested name is replaced; the folder is the one the dialog starts in.
+  program.X().KeyChord({XK_Control_L, XK_a});
+  Type("update.zip");
+  program.X().TapKey(XK_Return);
+
+  ASSERT_TRUE(PollUntil([&] { return Mapped("Downloading ...").has_value(); }, 30s)) << program.Output();
+  progressShown = true;
+  const auto saved = program.Home().Desktop() / "update.zip";
+  EXPECT_TRUE(PollUntil([&] { return !Mapped("Downloading ..."); }, 30s))
+      << "the progress window closes itself at the end of the transfer\n"
+      << program.Output();
+  EXPECT_TRUE(ReadFile(saved) == archive) << ReadFile(saved).size() << " of " << archive.size() << " bytes";
+  ASSERT_EQ(files.Requests().size(), 1u);
+  EXPECT_EQ(files.Requests()[0].substr(0, files.Requests()[0].find("\r\n")), "GET /orbilux-1.2.zip HTTP/1.0");
+  EXPECT_TRUE(program.Running()) << program.Output();
+}
+
+TEST_F(EndToEndUpdate, ASilentServerAtStartUpShowsNothingAndHoldsTheHotkeysForFiveSeconds) {
+  WriteFile(program.GeneralSettings(),
+            "<pZoomSize>300</pZoomSize>\n<pUpdateAtStartup>TRUE</pUpdateAtStartup>\n"
+            "<pControlPanel>FALSE</pControlPanel>\n");
+  SilentServer silent;
+  UpdateHost host(silent.Host());
+  auto& x = program.X();
+  x.PaintRoot(0xFFFFFF);
+  const int px = x.Width() / 2, py = x.Height() / 2;
+  x.MoveTo(px - 20, py - 20);
+
+  program.Start(ORBILUX_E2E_BINARY);
+  // The program waits for the page's first byte from the moment it has sent its request, which is after
+  // it connected, which is after this moment: the wait ends 5 s after it at the earliest.
+  const std::optional<Clock::time_point> notYetConnected = silent.WaitForConnection(60s);
+  ASSERT_TRUE(notYetConnected) << program.Output();
+  // The check comes last in start-up: the hotkeys are the program's already, and a press now waits.
+  ASSERT_TRUE(x.GrabbedElsewhere({XK_Shift_L, XK_Control_L, XK_s})) << program.Output();
+  x.KeyChord({XK_Shift_L, XK_Control_L, XK_p});
+  x.MoveTo(px, py);
+
+  // The ring at the pointer: black on its circle, whose centre lies 0.5 right of and 3.5 below the tip.
+  const auto ringShown = [&] {
+    const QImage around = x.Screenshot(px - 30, py - 30, 60, 60);
+    for (double angle : {0.0, M_PI / 2, M_PI, 3 * M_PI / 2}) {
+      const int sx = static_cast<int>(std::lround(30.5 + 17.5 * std::cos(angle)));
+      const int sy = static_cast<int>(std::lround(33.5 + 17.5 * std::sin(angle)));
+      if (around.pixel(sx, sy) != 0xFF000000) return false;
+    }
+    return true;
+  };
+  ASSERT_TRUE(PollUntil(ringShown, 60s)) << program.Output();
+  const double waited = std::chrono::duration<double>(Clock::now() - *notYetConnected).count();
+  EXPECT_GE(waited, 5.0) << "the hotkey worked while the check was still waiting for the server";
+
+  // The check ends as every check does, with the control panel closed; a silent server is not worth a
+  // message at start-up.
+  EXPECT_TRUE(PollUntil([&] { return !Panel(); })) << program.Output();
+  for (const Window& w : x.WindowsOfClass("orbilux"))
+    EXPECT_FALSE(w.mapped && !w.name.empty()) << "\"" << w.name << "\" is shown";
+  EXPECT_TRUE(program.Running()) << program.Output();
+}
+
+// The hook that points the program at a test's server is in the test build alone: the program that
+// ships asks only the update server it was configured with.
+TEST(EndToEndUpdateBuild, OnlyTheTestBuildTakesTheUpdateHostFromTheEnvironment) {
+  EXPECT_EQ(ReadFile(ORBILUX_BINARY).find("ORBILUX_TEST_UPDATE_HOST"), std::string::npos);
+  EXPECT_NE(ReadFile(ORBILUX_E2E_BINARY).find("ORBILUX_TEST_UPDATE_HOST"), std::string::npos);
+}
