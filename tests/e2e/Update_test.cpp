@@ -54,7 +54,8 @@ class UpdateHost {
 
 // A server that takes connections and never says a word. Unlike ScriptedServer it looks at its listening
 // socket itself, so it can tell a moment before which no connection had been made: nothing the program
-// does once connected can come earlier than that.
+// does once connected can come earlier than that. (The client's side of a loopback connection is
+// established only the kernel's own hand-over of the last handshake packet before the listener sees it.)
 class SilentServer {
  public:
   SilentServer() {
@@ -159,22 +160,21 @@ class EndToEndUpdate : public ::testing::Test {
     return up ? sheet : std::nullopt;
   }
 
-  // Typing goes to the window the window manager made active; a new dialog normally is, else a click on
-  // its title bar makes it so, as a user would do.
+  // Typing goes to the window the window manager made active. A new dialog normally is; else one click
+  // on its title bar makes it so, as a user would do (one: two quick ones would maximise it).
   bool Activate(const Window& window) {
     auto& x = program.X();
-    const xcb_atom_t active = Atom(x.Connection(), "_NET_ACTIVE_WINDOW");
-    return PollUntil([&] {
-      if (WindowProperty(x.Connection(), x.Root(), active) == window.id) return true;
-      xcb_get_geometry_reply_t* frame =
-          xcb_get_geometry_reply(x.Connection(), xcb_get_geometry(x.Connection(), window.frame), nullptr);
-      if (frame) {
-        x.MoveTo(window.x + window.width / 2, (frame->y + window.y) / 2);
-        x.Click();
-      }
-      free(frame);
-      return false;
-    });
+    const xcb_atom_t property = Atom(x.Connection(), "_NET_ACTIVE_WINDOW");
+    const auto active = [&] { return WindowProperty(x.Connection(), x.Root(), property) == window.id; };
+    if (PollUntil(active, 5s)) return true;
+    xcb_get_geometry_reply_t* frame =
+        xcb_get_geometry_reply(x.Connection(), xcb_get_geometry(x.Connection(), window.frame), nullptr);
+    if (frame) {
+      x.MoveTo(window.x + window.width / 2, (frame->y + window.y) / 2);
+      x.Click();
+    }
+    free(frame);
+    return PollUntil(active);
   }
 
   void Type(const std::string& text) {
