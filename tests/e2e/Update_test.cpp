@@ -2,6 +2,7 @@
 // loopback address: a newer version offered within the control panel and its archive downloaded through
 // the save dialog, and a silent server at start-up. The program here is orbilux_e2e, which takes its
 // update server from ORBILUX_TEST_UPDATE_HOST.
+#include "tests/e2e/ProgramOnScreen.h"
 #include "tests/e2e/RunningProgram.h"
 #include "tests/support/HttpTestServers.h"
 #include "tests/support/PollUntil.h"
@@ -23,21 +24,23 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
+using e2e::ControlPanel;
+using e2e::HasInputFocus;
+using e2e::MappedWindowsNamed;
 using e2e::RunningProgram;
+using e2e::Window;
 using testing_support::PollUntil;
 using testing_support::PythonHttpServer;
 using testing_support::ReadFile;
 using testing_support::ScriptedServer;
 using testing_support::ServerConnection;
 using testing_support::WriteFile;
-using Window = testing_support::XUser::TopLevelWindow;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
@@ -112,23 +115,9 @@ xcb_window_t WindowProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t
   return value;
 }
 
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-  const auto cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name);
-  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
-  const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
-  free(reply);
-  return atom;
-}
-
 class EndToEndUpdate : public ::testing::Test {
  protected:
   EndToEndUpdate() { std::filesystem::create_directories(program.Home().Desktop()); }
-
-  std::optional<Window> Mapped(const std::string& name) {
-    for (const Window& w : program.X().WindowsNamed(name))
-      if (w.mapped) return w;
-    return std::nullopt;
-  }
 
   // The program's windows, for failure messages.
   std::string Windows() {
@@ -140,19 +129,13 @@ class EndToEndUpdate : public ::testing::Test {
     return list;
   }
 
-  // The control panel's client window, mapped inside the window manager's frame.
-  std::optional<Window> Panel() {
-    for (const Window& w : program.X().WindowsOfClass("orbilux"))
-      if (w.mapped && w.name == "Orbilux" && w.id != w.frame) return w;
-    return std::nullopt;
-  }
-
   // The dialog of this title once it is up as a sheet of the control panel: transient for it.
   std::optional<Window> SheetOfThePanel(const std::string& title) {
     std::optional<Window> sheet;
     const bool up = PollUntil([&] {
-      sheet = Mapped(title);
-      const std::optional<Window> panel = Panel();
+      const std::vector<Window> shown = MappedWindowsNamed(program, title);
+      sheet = shown.empty() ? std::nullopt : std::optional(shown.front());
+      const std::optional<Window> panel = ControlPanel(program);
       return sheet && panel &&
              WindowProperty(program.X().Connection(), sheet->id, XCB_ATOM_WM_TRANSIENT_FOR) == panel->id;
     });
@@ -160,12 +143,11 @@ class EndToEndUpdate : public ::testing::Test {
     return up ? sheet : std::nullopt;
   }
 
-  // Typing goes to the window the window manager made active. A new dialog normally is; else one click
-  // on its title bar makes it so, as a user would do (one: two quick ones would maximise it).
+  // Typing goes to the window with the input focus. A new dialog normally gets it; else one click on its
+  // title bar gives it, as a user would do (one: two quick ones would maximise it).
   bool Activate(const Window& window) {
     auto& x = program.X();
-    const xcb_atom_t property = Atom(x.Connection(), "_NET_ACTIVE_WINDOW");
-    const auto active = [&] { return WindowProperty(x.Connection(), x.Root(), property) == window.id; };
+    const auto active = [&] { return HasInputFocus(program, window); };
     if (PollUntil(active, 5s)) return true;
     xcb_get_geometry_reply_t* frame =
         xcb_get_geometry_reply(x.Connection(), xcb_get_geometry(x.Connection(), window.frame), nullptr);
@@ -221,10 +203,11 @@ TEST_F(EndToEndUpdate, ANewerVersionIsOfferedWithinTheControlPanelAndItsArchiveA
   Type("update.zip");
   program.X().TapKey(XK_Return);
 
-  ASSERT_TRUE(PollUntil([&] { return Mapped("Downloading ...").has_value(); }, 30s)) << program.Output();
+  ASSERT_TRUE(PollUntil([&] { return !MappedWindowsNamed(program, "Downloading ...").empty(); }, 30s))
+      << program.Output();
   progressShown = true;
   const auto saved = program.Home().Desktop() / "update.zip";
-  EXPECT_TRUE(PollUntil([&] { return !Mapped("Downloading ..."); }, 30s))
+  EXPECT_TRUE(PollUntil([&] { return MappedWindowsNamed(program, "Downloading ...").empty(); }, 30s))
       << "the progress window closes itself at the end of the transfer\n"
       << program.Output();
   EXPECT_TRUE(ReadFile(saved) == archive) << ReadFile(saved).size() << " of " << archive.size() << " bytes";
@@ -270,7 +253,7 @@ TEST_F(EndToEndUpdate, ASilentServerAtStartUpShowsNothingAndHoldsTheHotkeysForFi
 
   // The check ends as every check does, with the control panel closed; a silent server is not worth a
   // message at start-up.
-  EXPECT_TRUE(PollUntil([&] { return !Panel(); })) << program.Output();
+  EXPECT_TRUE(PollUntil([&] { return !ControlPanel(program); })) << program.Output();
   for (const Window& w : x.WindowsOfClass("orbilux"))
     EXPECT_FALSE(w.mapped && !w.name.empty()) << "\"" << w.name << "\" is shown";
   EXPECT_TRUE(program.Running()) << program.Output();
