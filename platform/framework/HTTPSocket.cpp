@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -130,6 +131,42 @@ AddressList LookUp(const HTTPAddress& address) {
   return AddressList(result == 0 ? list : nullptr);
 }
 
+// The answers of name lookups come back to the event loop through this gate. A lookup thread can outlive
+// the application (a quit during a slow lookup): the receiver goes with the application's objects and
+// closes the gate, so a late answer is dropped instead of being posted to an object that is gone. The
+// gate itself is never freed, so a thread that finishes while the process exits still finds it.
+struct LookupGate {
+  std::mutex mutex;
+  QObject* receiver = nullptr;
+};
+
+LookupGate& Gate() {
+  static LookupGate* gate = new LookupGate;
+  return *gate;
+}
+
+class LookupReceiver : public QObject {
+ public:
+  explicit LookupReceiver(QObject* parent) : QObject(parent) {}
+  ~LookupReceiver() override {
+    std::lock_guard lock(Gate().mutex);
+    Gate().receiver = nullptr;
+  }
+};
+
+// On the event loop's thread, before a lookup starts.
+void OpenLookupGate() {
+  std::lock_guard lock(Gate().mutex);
+  if (!Gate().receiver) Gate().receiver = new LookupReceiver(QCoreApplication::instance());
+}
+
+// On the lookup's thread: hands the answer to the event loop while the application is there.
+template <class Answer>
+void PassThroughLookupGate(Answer answer) {
+  std::lock_guard lock(Gate().mutex);
+  if (Gate().receiver) QMetaObject::invokeMethod(Gate().receiver, std::move(answer), Qt::QueuedConnection);
+}
+
 // Connects to one address; answers 0 with the socket in connected, or the error code.
 int Connect(const addrinfo& candidate, const FetchClock& clock, SocketFd& connected) {
   SocketFd socket;
@@ -202,18 +239,16 @@ class HTTPSocket::Transfer {
     // A name lookup may take seconds: it runs beside the event loop, and its answer comes back on it.
     // The lookup holds nothing of the transfer, which may be gone by then.
     std::weak_ptr<bool> alive = alive_;
+    OpenLookupGate();
     std::thread([address, alive, this] {
       std::shared_ptr<addrinfo> found(LookUp(address).release(), FreeAddresses());
-      QMetaObject::invokeMethod(
-          QCoreApplication::instance(),
-          [alive, this, found] {
-            if (alive.expired() || !*alive.lock()) return;
-            candidates_ = found;
-            next_ = found.get();
-            if (!next_) return Fail(kHostNotFound);
-            ConnectNext();
-          },
-          Qt::QueuedConnection);
+      PassThroughLookupGate([alive, this, found] {
+        if (alive.expired() || !*alive.lock()) return;
+        candidates_ = found;
+        next_ = found.get();
+        if (!next_) return Fail(kHostNotFound);
+        ConnectNext();
+      });
     }).detach();
   }
 
