@@ -4,8 +4,8 @@
 #include "platform/framework/FolderItem.h"
 #include "platform/framework/HTTPMessage.h"
 
-#include <QCoreApplication>
-#include <QSocketNotifier>
+#include <QNetworkProxy>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
 
@@ -13,10 +13,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
-#include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include <fcntl.h>
@@ -28,6 +25,24 @@
 namespace framework {
 namespace {
 
+int CodeOf(QAbstractSocket::SocketError error) {
+  switch (error) {
+    case QAbstractSocket::ConnectionRefusedError:
+      return HTTPSocket::kConnectionRefused;
+    case QAbstractSocket::HostNotFoundError:
+      return HTTPSocket::kHostNotFound;
+    case QAbstractSocket::NetworkError:
+      return HTTPSocket::kUnreachable;
+    case QAbstractSocket::SocketTimeoutError:
+      return HTTPSocket::kTimedOut;
+    default:
+      return HTTPSocket::kConnectionFailed;
+  }
+}
+
+// The request is ours to the byte: no proxy may rewrite it.
+void MakeDirect(QTcpSocket& socket) { socket.setProxy(QNetworkProxy::NoProxy); }
+
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -38,9 +53,18 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// Both fetches run on plain non-blocking sockets: the synchronous one waits in poll() and never serves
-// the event loop; the download is watched by the loop. The program needs no network library at all,
-// which it would load, with its dependencies, at every start.
+// A socket is never deleted inside one of its own signals: its slots may be what ends the transfer.
+struct LaterDelete {
+  void operator()(QTcpSocket* socket) const {
+    socket->disconnect();
+    socket->abort();
+    socket->deleteLater();
+  }
+};
+
+// The synchronous fetch runs on a plain non-blocking socket and poll(). It never serves the event loop,
+// so Qt's socket brings it nothing, and setting one up and taking it down costs more than fetching a
+// small page.
 
 // The waits of one synchronous fetch: each ends after the silence allowed since the last sign of life
 // (a change of the connection's state, an arrival), and none goes beyond the fetch's whole allowance.
@@ -110,7 +134,8 @@ int CodeOfErrno(int error) {
 }
 
 // The addresses to try, in the resolver's order; none when the host is not found. A literal address
-// needs no lookup. A name is looked up here, in the calling thread.
+// needs no lookup. A name is looked up here, in this thread: Qt's lookup threads would outlive a fetch
+// that never serves the event loop.
 AddressList LookUp(const HTTPAddress& address) {
   const std::string port = std::to_string(address.port);
   addrinfo hints{};
@@ -129,42 +154,6 @@ AddressList LookUp(const HTTPAddress& address) {
     result = ::getaddrinfo(name.constData(), port.c_str(), &hints, &list);
   }
   return AddressList(result == 0 ? list : nullptr);
-}
-
-// The answers of name lookups come back to the event loop through this gate. A lookup thread can outlive
-// the application (a quit during a slow lookup): the receiver goes with the application's objects and
-// closes the gate, so a late answer is dropped instead of being posted to an object that is gone. The
-// gate itself is never freed, so a thread that finishes while the process exits still finds it.
-struct LookupGate {
-  std::mutex mutex;
-  QObject* receiver = nullptr;
-};
-
-LookupGate& Gate() {
-  static LookupGate* gate = new LookupGate;
-  return *gate;
-}
-
-class LookupReceiver : public QObject {
- public:
-  explicit LookupReceiver(QObject* parent) : QObject(parent) {}
-  ~LookupReceiver() override {
-    std::lock_guard lock(Gate().mutex);
-    Gate().receiver = nullptr;
-  }
-};
-
-// On the event loop's thread, before a lookup starts.
-void OpenLookupGate() {
-  std::lock_guard lock(Gate().mutex);
-  if (!Gate().receiver) Gate().receiver = new LookupReceiver(QCoreApplication::instance());
-}
-
-// On the lookup's thread: hands the answer to the event loop while the application is there.
-template <class Answer>
-void PassThroughLookupGate(Answer answer) {
-  std::lock_guard lock(Gate().mutex);
-  if (Gate().receiver) QMetaObject::invokeMethod(Gate().receiver, std::move(answer), Qt::QueuedConnection);
 }
 
 // Connects to one address; answers 0 with the socket in connected, or the error code.
@@ -202,29 +191,22 @@ int SendAll(int fd, std::string_view bytes, FetchClock& clock) {
   return 0;
 }
 
-// A notifier is never deleted inside one of its own signals: its slots may be what ends the transfer.
-struct LaterDelete {
-  void operator()(QSocketNotifier* notifier) const {
-    notifier->setEnabled(false);
-    notifier->disconnect();
-    notifier->deleteLater();
-  }
-};
-using Notifier = std::unique_ptr<QSocketNotifier, LaterDelete>;
-
 }  // namespace
 
-// One asynchronous download, on a plain non-blocking socket watched by the event loop. It may be
-// destroyed by the events it raises (through Close, a new Get or the end of its socket), so every handler
-// checks that it is still alive after raising one and then touches nothing.
+// One asynchronous download. It may be destroyed by the events it raises (through Close, a new Get or
+// the end of its socket), so every handler checks that it is still alive after raising one and then
+// touches nothing.
 class HTTPSocket::Transfer {
  public:
   Transfer(HTTPSocket& owner, String url, Ref<FolderItem> file)
-      : owner_(owner), url_(std::move(url)), file_(std::move(file)) {}
+      : owner_(owner), url_(std::move(url)), file_(std::move(file)), socket_(new QTcpSocket) {
+    MakeDirect(*socket_);
+    // Bounded buffering: what arrives is written out at each arrival, never held whole.
+    socket_->setReadBufferSize(1024 * 1024);
+  }
 
   ~Transfer() {
     *alive_ = false;
-    StopWatching();
     CloseFile();
   }
 
@@ -236,91 +218,28 @@ class HTTPSocket::Transfer {
     if (fd_ < 0) return FailLater(kFileError);
     if (!address.valid) return FailLater(kBadAddress);
     request_ = HTTPRequest(address);
-    // A name lookup may take seconds: it runs beside the event loop, and its answer comes back on it.
-    // The lookup holds nothing of the transfer, which may be gone by then.
-    std::weak_ptr<bool> alive = alive_;
-    OpenLookupGate();
-    std::thread([address, alive, this] {
-      std::shared_ptr<addrinfo> found(LookUp(address).release(), FreeAddresses());
-      PassThroughLookupGate([alive, this, found] {
-        if (alive.expired() || !*alive.lock()) return;
-        candidates_ = found;
-        next_ = found.get();
-        if (!next_) return Fail(kHostNotFound);
-        ConnectNext();
-      });
-    }).detach();
+    QObject::connect(socket_.get(), &QTcpSocket::connected, [this] {
+      connected_ = true;
+      socket_->write(request_.data(), static_cast<qint64>(request_.size()));
+    });
+    QObject::connect(socket_.get(), &QTcpSocket::readyRead, [this] { OnArrival(); });
+    QObject::connect(socket_.get(), &QTcpSocket::disconnected, [this] { Finish(); });
+    QObject::connect(socket_.get(), &QTcpSocket::errorOccurred, [this](QAbstractSocket::SocketError error) {
+      // Once connected, any end of the connection is the end of the transfer, an early one included.
+      if (connected_)
+        Finish();
+      else
+        Fail(CodeOf(error));
+    });
+    socket_->connectToHost(QString::fromStdString(address.host), address.port);
   }
 
  private:
-  // Tries the addresses in the resolver's order until one takes the connection.
-  void ConnectNext() {
-    int code = kConnectionFailed;
-    for (; next_; next_ = next_->ai_next) {
-      socket_.Reset(::socket(next_->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-      if (!socket_) {
-        code = CodeOfErrno(errno);
-        continue;
-      }
-      const int error = ::connect(socket_.fd, next_->ai_addr, next_->ai_addrlen) == 0 ? 0 : errno;
-      if (error == 0 || error == EINPROGRESS || error == EINTR) {
-        next_ = next_->ai_next;
-        Watch();
-        return;
-      }
-      code = CodeOfErrno(error);
-    }
-    socket_.Reset();
-    Fail(code);
-  }
-
-  void Watch() {
-    writable_.reset(new QSocketNotifier(static_cast<qintptr>(socket_.fd), QSocketNotifier::Write));
-    QObject::connect(writable_.get(), &QSocketNotifier::activated, [this] { OnWritable(); });
-  }
-
-  void OnWritable() {
-    if (done_) return;
-    if (!connected_) {
-      int error = 0;
-      socklen_t length = sizeof error;
-      if (::getsockopt(socket_.fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) error = errno;
-      if (error != 0) {
-        writable_.reset();
-        socket_.Reset();
-        if (next_) return ConnectNext();
-        return Fail(CodeOfErrno(error));
-      }
-      connected_ = true;
-      readable_.reset(new QSocketNotifier(static_cast<qintptr>(socket_.fd), QSocketNotifier::Read));
-      QObject::connect(readable_.get(), &QSocketNotifier::activated, [this] { OnArrival(); });
-    }
-    // What is left of the request goes out as the socket takes it. A server that ends the connection
-    // before taking the whole request still has its say: what it sent is read as the answer.
-    while (sent_ < request_.size()) {
-      const ssize_t n = ::send(socket_.fd, request_.data() + sent_, request_.size() - sent_, MSG_NOSIGNAL);
-      if (n > 0) {
-        sent_ += static_cast<size_t>(n);
-      } else if (n < 0 && errno == EINTR) {
-        continue;
-      } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-        return;
-      } else {
-        break;
-      }
-    }
-    writable_.reset();
-  }
-
   void OnArrival() {
     if (done_) return;
-    // Bounded buffering: what arrives is written out at each arrival, never held whole.
-    std::array<char, 64 * 1024> buffer;
-    const ssize_t n = ::recv(socket_.fd, buffer.data(), buffer.size(), 0);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return;
-    // Once connected, any end of the connection is the end of the transfer, an early one included.
-    if (n <= 0) return Finish();
-    const std::string_view body = reader_.Take(std::string_view(buffer.data(), static_cast<size_t>(n)));
+    const QByteArray data = socket_->readAll();
+    const std::string_view body =
+        reader_.Take(std::string_view(data.constData(), static_cast<size_t>(data.size())));
     if (!body.empty()) {
       if (!WriteAll(fd_, body)) return Fail(kFileError);
       std::weak_ptr<bool> alive = alive_;
@@ -333,8 +252,15 @@ class HTTPSocket::Transfer {
 
   void Finish() {
     if (done_) return;
+    // What the socket still holds belongs to the answer.
+    if (socket_->bytesAvailable() > 0 && !reader_.Complete()) {
+      const QByteArray data = socket_->readAll();
+      const std::string_view body =
+          reader_.Take(std::string_view(data.constData(), static_cast<size_t>(data.size())));
+      if (!body.empty() && !WriteAll(fd_, body)) return Fail(kFileError);
+    }
     done_ = true;
-    StopWatching();
+    socket_->abort();
     if (!CloseFile()) return Fail(kFileError);
     // Copies: the handler may end this transfer while it still reads its arguments.
     const int status = reader_.Status();
@@ -346,7 +272,7 @@ class HTTPSocket::Transfer {
 
   void Fail(int code) {
     done_ = true;
-    StopWatching();
+    socket_->abort();
     CloseFile();
     owner_.errorCode_ = code;
     Raise([&](HTTPSocket& s) { s.Event_Error(code); });
@@ -354,16 +280,7 @@ class HTTPSocket::Transfer {
 
   // Even a failure known at once arrives as an event on the loop, after Get has returned.
   void FailLater(int code) {
-    std::weak_ptr<bool> alive = alive_;
-    QTimer::singleShot(0, QCoreApplication::instance(), [alive, this, code] {
-      if (!alive.expired() && *alive.lock()) Fail(code);
-    });
-  }
-
-  void StopWatching() {
-    readable_.reset();
-    writable_.reset();
-    socket_.Reset();
+    QTimer::singleShot(0, socket_.get(), [this, code] { Fail(code); });
   }
 
   template <class F>
@@ -383,14 +300,9 @@ class HTTPSocket::Transfer {
   HTTPSocket& owner_;
   String url_;
   Ref<FolderItem> file_;
+  std::unique_ptr<QTcpSocket, LaterDelete> socket_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-  std::shared_ptr<addrinfo> candidates_;
-  const addrinfo* next_ = nullptr;
-  SocketFd socket_;
-  Notifier writable_;
-  Notifier readable_;
   String request_;
-  size_t sent_ = 0;
   HTTPAnswerReader reader_;
   int fd_ = -1;
   bool connected_ = false;

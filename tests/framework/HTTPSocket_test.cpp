@@ -12,7 +12,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <memory>
 #include <thread>
 
 using namespace framework;
@@ -387,27 +386,4 @@ TEST_F(HTTPSocketTest, AHandlerMayLetGoOfItsOwnSocket) {
   ASSERT_TRUE(PollUntil([&] { return watch.expired(); }));
   PollUntil([] { return false; }, 100ms);
   EXPECT_EQ(ReadFile(home.Path() / "a.zip").size(), 300000u);
-}
-
-// A quit while downloads are still looking their host up: the lookups end after the application has gone,
-// and their answers must not be posted to it.
-void QuitDuringLookups() {
-  int argc = 1;
-  char name[] = "lookup";
-  char* argv[] = {name, nullptr};
-  auto app = std::make_unique<QCoreApplication>(argc, argv);
-  testing_support::TempHome home;
-  for (int i = 0; i < 20; ++i) {
-    auto socket = New<RecordingSocket>();
-    socket->Get("http://localhost:9/orbilux.zip", GetFolderItem((home.Path() / "saved.zip").string()));
-  }
-  app.reset();
-  std::this_thread::sleep_for(500ms);
-  std::exit(0);
-}
-
-// In a child process of its own, which must end normally.
-TEST(HTTPSocketLookupTest, AnswersThatComeAfterTheApplicationHasGoneAreDropped) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(QuitDuringLookups(), ::testing::ExitedWithCode(0), "");
 }
