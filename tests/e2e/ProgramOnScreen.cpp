@@ -102,6 +102,10 @@ void Choose(RunningProgram& program, const Window& icon, MenuItem item) {
   ASSERT_TRUE(testing_support::PollUntil([&] { return HighlightedMenuItem(program) == place; }))
       << "item " << place << " highlighted, not " << HighlightedMenuItem(program);
   program.X().TapKey(XK_Return);
+  // The menu holds the pointer until the program has taken the Return: a click sent before that goes
+  // to the menu, which closes, and never reaches what it was aimed at. A user clicks again once the menu
+  // is gone from the screen; so does the next step of a test.
+  ASSERT_TRUE(testing_support::PollUntil([&] { return !StatusMenuOpen(program); })) << "the menu closes";
 }
 
 std::optional<Window> ControlPanel(RunningProgram& program) {

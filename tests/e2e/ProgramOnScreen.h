@@ -39,7 +39,7 @@ int HighlightedMenuItem(RunningProgram& program);
 // target the ring showed at the last click.
 void OpenStatusMenu(RunningProgram& program, const Window& icon, int button = 1);
 // Opens the menu with a click and chooses the item with the keyboard, as a user does it: the pointer on
-// the first item, Down to the item, and Return once it is highlighted.
+// the first item, Down to the item, and Return once it is highlighted. Returns once the menu has closed.
 void Choose(RunningProgram& program, const Window& icon, MenuItem item);
 
 // The control panel's client window once it is mapped inside the window manager's frame.
