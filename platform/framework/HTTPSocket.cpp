@@ -13,7 +13,12 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include <fcntl.h>
@@ -79,11 +84,13 @@ class FetchClock {
 
   void Restart() { silenceEnd_ = Clock::now() + silence_; }
   bool Over() const { return Clock::now() >= end_; }
+  // When the wait now under way ends at the latest.
+  Clock::time_point Deadline() const { return std::min(silenceEnd_, end_); }
 
   // Waits until the socket is ready for the events; false when the time is up first.
   bool WaitFor(int fd, short events) const {
     for (;;) {
-      const auto left = std::min(silenceEnd_, end_) - Clock::now();
+      const auto left = Deadline() - Clock::now();
       const auto ms = std::chrono::ceil<std::chrono::milliseconds>(std::max(left, Clock::duration::zero()));
       pollfd p{fd, events, 0};
       const int ready = ::poll(&p, 1, static_cast<int>(ms.count()));
@@ -133,10 +140,67 @@ int CodeOfErrno(int error) {
   }
 }
 
-// The addresses to try, in the resolver's order; none when the host is not found. A literal address
-// needs no lookup. A name is looked up here, in this thread: Qt's lookup threads would outlive a fetch
-// that never serves the event loop.
-AddressList LookUp(const HTTPAddress& address) {
+// The addresses of a name, in the resolver's order; none when the host is not found. Names outside ASCII
+// are looked up in their ASCII form, as every resolver expects them.
+AddressList ResolveName(const std::string& host, const std::string& port) {
+  const QByteArray name = QUrl::toAce(QString::fromStdString(host));
+  if (name.isEmpty()) return nullptr;
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_ADDRCONFIG | AI_NUMERICSERV;
+  addrinfo* list = nullptr;
+  int result = ::getaddrinfo(name.constData(), port.c_str(), &hints, &list);
+  if (result == EAI_BADFLAGS) {
+    hints.ai_flags = AI_NUMERICSERV;
+    result = ::getaddrinfo(name.constData(), port.c_str(), &hints, &list);
+  }
+  return AddressList(result == 0 ? list : nullptr);
+}
+
+// A name is looked up on a thread of its own, so that the fetch's silence allowance bounds the lookup
+// like every other wait: a name server that never answers would otherwise hold the fetch, and the event
+// loop with it, for the resolver's own time-outs (tens of seconds with several servers). A lookup the
+// fetch has given up on finishes on its thread and frees what it found; it touches nothing else. (Qt's
+// lookup threads cannot be used: they would outlive a fetch that never serves the event loop.)
+class NameLookup {
+ public:
+  NameLookup(const std::string& host, const std::string& port) {
+    try {
+      std::thread([state = state_, host, port] {
+        AddressList found = ResolveName(host, port);
+        const std::lock_guard lock(state->mutex);
+        state->found = std::move(found);
+        state->finished = true;
+        state->done.notify_all();
+      }).detach();
+    } catch (const std::system_error&) {
+      // No thread to be had: the lookup runs here, bounded only by the resolver.
+      state_->found = ResolveName(host, port);
+      state_->finished = true;
+    }
+  }
+
+  // The addresses, none when the host is not found; nothing when the deadline comes first.
+  std::optional<AddressList> WaitUntil(std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock lock(state_->mutex);
+    if (!state_->done.wait_until(lock, deadline, [&] { return state_->finished; })) return std::nullopt;
+    return std::move(state_->found);
+  }
+
+ private:
+  struct State {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    AddressList found;
+  };
+  std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+// The addresses to try, in the resolver's order; none when the host is not found; nothing when the
+// lookup was silent for the time allowed. A literal address needs no lookup.
+std::optional<AddressList> LookUp(const HTTPAddress& address, const FetchClock& clock) {
   const std::string port = std::to_string(address.port);
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
@@ -144,16 +208,7 @@ AddressList LookUp(const HTTPAddress& address) {
   hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
   addrinfo* list = nullptr;
   if (::getaddrinfo(address.host.c_str(), port.c_str(), &hints, &list) == 0) return AddressList(list);
-  // Names outside ASCII are looked up in their ASCII form, as every resolver expects them.
-  const QByteArray name = QUrl::toAce(QString::fromStdString(address.host));
-  if (name.isEmpty()) return nullptr;
-  hints.ai_flags = AI_ADDRCONFIG | AI_NUMERICSERV;
-  int result = ::getaddrinfo(name.constData(), port.c_str(), &hints, &list);
-  if (result == EAI_BADFLAGS) {
-    hints.ai_flags = AI_NUMERICSERV;
-    result = ::getaddrinfo(name.constData(), port.c_str(), &hints, &list);
-  }
-  return AddressList(result == 0 ? list : nullptr);
+  return NameLookup(address.host, port).WaitUntil(clock.Deadline());
 }
 
 // Connects to one address; answers 0 with the socket in connected, or the error code.
@@ -320,7 +375,12 @@ String HTTPSocket::Get(const String& url, int timeoutSeconds) {
     return "";
   }
   FetchClock clock(timeoutSeconds);
-  const AddressList candidates = LookUp(address);
+  const std::optional<AddressList> found = LookUp(address, clock);
+  if (!found) {
+    errorCode_ = kTimedOut;
+    return "";
+  }
+  const AddressList& candidates = *found;
   if (!candidates) {
     errorCode_ = kHostNotFound;
     return "";

@@ -1,6 +1,7 @@
 #include "platform/framework/HTTPSocket.h"
 #include "platform/framework/FolderItem.h"
 #include "platform/framework/HTTPMessage.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/HttpTestServers.h"
 #include "tests/support/PollUntil.h"
 #include "tests/support/QtTestApp.h"
@@ -13,6 +14,11 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace framework;
 using namespace std::chrono_literals;
@@ -228,6 +234,35 @@ TEST_F(HTTPSocketTest, SilenceEndsTheFetchAfterTheTimeOutAndNotBefore) {
   EXPECT_GE(waited, 1.95);
   EXPECT_LT(waited, 10);
   EXPECT_EQ(socket->ErrorCode(), HTTPSocket::kTimedOut);
+}
+
+// A name server that takes the questions and never answers: the lookup is part of the fetch, and its
+// silence ends the fetch at the time-out too, not at the resolver's own (30 s here).
+TEST_F(HTTPSocketTest, ANameServerThatNeverAnswersEndsTheFetchAtTheTimeOut) {
+  const int nameServer = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(nameServer, 0);
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_port = htons(53);
+  ASSERT_EQ(::inet_pton(AF_INET, "127.0.0.77", &at.sin_addr), 1);
+  if (::bind(nameServer, reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0) {
+    ::close(nameServer);
+    GTEST_SKIP() << "a name server on port 53 takes root";
+  }
+  const auto conf = home.Path() / "resolv.conf";
+  WriteFile(conf, "nameserver 127.0.0.77\noptions timeout:30 attempts:1\n");
+  const auto log = home.Path() / "fetch.log";
+  auto fetch = testing_support::ChildProcess::Start(
+      {ORBILUX_FETCH_THROUGH_RESOLVER, conf.string(), "http://update.orbilux.invalid/p.html", "1"},
+      {.output = log});
+  const bool ended = fetch.WaitFor(60s);
+  char question[512];
+  const ssize_t asked = ::recv(nameServer, question, sizeof question, MSG_DONTWAIT);
+  ::close(nameServer);
+  ASSERT_TRUE(ended) << ReadFile(log);
+  if (fetch.ExitStatus() == 77) GTEST_SKIP() << "no mount namespace of our own here: " << ReadFile(log);
+  EXPECT_GT(asked, 0) << "the question went to the silent name server";
+  EXPECT_EQ(ReadFile(log), "code " + std::to_string(HTTPSocket::kTimedOut) + "\n");
 }
 
 TEST_F(HTTPSocketTest, AFiftyMebibytePageIsReadToOneMebibyte) {
