@@ -3,6 +3,7 @@
 #include "platform/desktop/x11/X11Connection.h"
 #include "tests/x11/X11DesktopFixture.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -81,6 +82,33 @@ TEST_F(X11EventPumpTest, ANestedLoopOpenedFromAnEventKeepsGettingEventsAndTheOut
   user.MoveTo(321, 45);
   ASSERT_TRUE(PollUntil([&] { return hotkeys.ids.size() == 3 && pointer.xs.back() == 321; }));
   EXPECT_EQ(hotkeys.ids, (std::vector<int>{1, 2, 2}));
+}
+
+// A handler that waits for a reply makes xcb read whatever came before it into its queue, and the socket
+// has nothing left to announce it: the hotkey pressed meanwhile is still handled at once, with no further
+// input to wake the desktop.
+TEST_F(X11EventPumpTest, AnEventReadWhileAHandlerWaitedForAReplyIsHandled) {
+  struct WaitingPointer : desktop::PointerListener {
+    void pointerMoved(double, double, bool) override {
+      if (std::exchange(first, false)) whileHandling();
+    }
+    void buttonReleased(double, double, int) override {}
+    bool first = true;
+    std::function<void()> whileHandling;
+  } pointer;
+  ModalListener hotkeys;
+  desk->setHotkeyListener(&hotkeys);
+  ASSERT_TRUE(desk->registerHotkey(2, {kS, desktop::kShift | desktop::kControl}));
+  ASSERT_TRUE(desk->startPointerMonitor(&pointer));
+  pointer.whileHandling = [&] {
+    Chord(user, kS);  // done by the server once this returns
+    desk->sync();
+  };
+  // The setting up left the desktop a drain to do, which would take the movement before the socket
+  // notifier does: the movement must come through the notifier, which then has nothing more to announce.
+  QCoreApplication::processEvents();
+  user.MoveTo(200, 100);
+  EXPECT_TRUE(PollUntil([&] { return hotkeys.ids.size() == 1; }, std::chrono::seconds(5)));
 }
 
 TEST(X11ErrorTextTest, NamesTheErrorAndTheRequest) {

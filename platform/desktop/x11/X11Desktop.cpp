@@ -58,9 +58,10 @@ X11Desktop::~X11Desktop() {
 }
 
 // Passes of "put up the overlays' pictures, flush, handle the events" until one finds nothing to handle:
-// that pass's flush came before its look at the socket and the queue, so no event can be left stranded
-// in xcb's queue. It is also the end of the program's handling of an event: what it presented goes up.
-// A flood of input gets a few passes, then the rest of the program its turn.
+// that pass's flush came before its look at xcb's queue, so no event can be left stranded there (the
+// first pass reads the socket; what arrives on it later wakes the socket notifier). It is also the end
+// of the program's handling of an event: what it presented goes up. A flood of input gets a few passes,
+// then the rest of the program its turn.
 void X11Desktop::drainEvents() {
   constexpr int kPasses = 4;
   xcb_connection_t* c = connection_->get();
@@ -71,7 +72,7 @@ void X11Desktop::drainEvents() {
   for (int pass = 0; handled && pass < kPasses; ++pass) {
     overlays_->commitAll();
     xcb_flush(c);
-    handled = pump_->drain();
+    handled = pump_->drain(pass == 0);
   }
   --drainDepth_;
   if (connection_->broken()) EndForLostConnection();

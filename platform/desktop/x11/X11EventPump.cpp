@@ -12,12 +12,14 @@ X11EventPump::X11EventPump(std::shared_ptr<X11Connection> connection, X11Overlay
                            X11PointerMonitor& pointer, X11Hotkeys& hotkeys)
     : connection_(std::move(connection)), overlays_(overlays), pointer_(pointer), hotkeys_(hotkeys) {}
 
-bool X11EventPump::drain() {
+bool X11EventPump::drain(bool readSocket) {
   xcb_connection_t* c = connection_->get();
   bool handled = false;
-  while (XcbReply<xcb_generic_event_t> event{xcb_poll_for_event(c)}) {
+  XcbReply<xcb_generic_event_t> event{readSocket ? xcb_poll_for_event(c) : xcb_poll_for_queued_event(c)};
+  while (event) {
     dispatch(*event);
     handled = true;
+    event.reset(xcb_poll_for_queued_event(c));
   }
   return pointer_.reportBatch() || handled;
 }

@@ -21,7 +21,12 @@ class X11EventPump {
   // Handles every event the connection has, then reports the pointer batch they made; answers whether
   // there was anything (the program may then have sent requests whose writing, or a reply's wait,
   // queued more events: the caller comes back until a pass finds nothing).
-  bool drain();
+  //
+  // readSocket reads the socket once for what has arrived; without it only what xcb has already read
+  // is handled. Data still in the socket keeps it readable, so the socket notifier comes back for it;
+  // only xcb's own queue must be emptied by hand. Reading again until the socket is empty would cost a
+  // system call that finds nothing after every batch, at every pointer movement.
+  bool drain(bool readSocket);
   // Called when the root's size or the RandR layout changed (events of RandR's with this first code).
   void setScreenChangeHandler(uint8_t randrFirstEvent, std::function<void()> handler) {
     randrFirstEvent_ = randrFirstEvent;
