@@ -2,8 +2,11 @@
 
 #include <xcb/xtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -82,6 +85,45 @@ TEST_F(X11PointerMonitorTest, ABurstOfMotionEndsAtTheLastPosition) {
   user.MoveTo(321, 123);
   ASSERT_TRUE(PollUntil([&] { return listener.movedTo(321, 123, false); }));
   EXPECT_LT(listener.moves.size(), 3001u);
+}
+
+// A mouse that keeps moving while the monitor waits for the answer to its position query: motions the
+// server sent before answering are in the answer and need no query of their own, but one sent after it
+// must still be reported, or the last position of a movement would be lost. The motions come from a
+// thread of their own, a few hundred microseconds apart, so that some arrive during each wait.
+TEST_F(X11PointerMonitorTest, AMovementThatGoesOnDuringTheQueriesEndsWhereThePointerStopped) {
+  struct Case {
+    int x, y;          // where the pointer stops
+    int lastX, lastY;  // where the last motion aims: past a corner it only pushes against the edges
+  };
+  constexpr int kRight = kScreenWidth - 1, kBottom = kScreenHeight - 1;
+  for (const Case end :
+       {Case{321, 123, 321, 123}, Case{0, 0, -5, -5}, Case{kRight, kBottom, kRight + 5, kBottom + 5}}) {
+    SCOPED_TRACE(testing::Message() << "ending at " << end.x << ", " << end.y);
+    // Coming from inside the screen, every motion before the last ones at another place.
+    const int stepX = end.x < kScreenWidth / 2 ? 1 : -1, stepY = end.y < kScreenHeight / 2 ? 1 : -1;
+    constexpr int kMotions = 400;
+    std::atomic<bool> sent{false};
+    std::thread mouse([&] {
+      xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+      const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+      auto motion = [&](int x, int y) {
+        xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, static_cast<int16_t>(x),
+                            static_cast<int16_t>(y), XCB_NONE);
+        xcb_flush(c);
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+      };
+      for (int i = kMotions; i >= 0; --i) motion(end.x + stepX * i, end.y + stepY * (i / 2));
+      motion(end.lastX, end.lastY);
+      free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+      xcb_disconnect(c);
+      sent = true;
+    });
+    const bool arrived = PollUntil([&] { return sent && listener.movedTo(end.x, end.y, false); });
+    mouse.join();
+    ASSERT_TRUE(arrived) << "last report at " << std::get<0>(listener.moves.back()) << ", "
+                         << std::get<1>(listener.moves.back());
+  }
 }
 
 }  // namespace

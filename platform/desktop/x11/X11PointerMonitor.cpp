@@ -62,7 +62,7 @@ bool X11PointerMonitor::handleEvent(const xcb_generic_event_t& event) {
   if (generic.extension != xinputOpcode_) return false;
   switch (generic.event_type) {
     case XCB_INPUT_RAW_MOTION:
-      batch_.noteMotion();
+      if (!answeredBy(event.full_sequence)) batch_.noteMotion();
       return true;
     case XCB_INPUT_RAW_BUTTON_RELEASE: {
       // Buttons 4 to 7 are wheel steps: the server presses and releases them for the user, who released
@@ -77,11 +77,23 @@ bool X11PointerMonitor::handleEvent(const xcb_generic_event_t& event) {
   }
 }
 
+// An event carries the number of the last request the server had begun when it sent the event. The
+// server handles queued input before each request, and the motion moves the pointer as its raw event
+// goes out; so a motion sent before the query began is in the query's answer. At a thousand motions a
+// second, one or two often arrive while the answer is awaited, and each would cost another round trip
+// that only finds the position already reported.
+bool X11PointerMonitor::answeredBy(uint32_t eventSequence) const {
+  return queried_ && static_cast<int32_t>(eventSequence - querySequence_) < 0;
+}
+
 bool X11PointerMonitor::reportBatch() {
   if (batch_.empty()) return false;
   xcb_connection_t* c = connection_->get();
-  const auto pointer = connection_->reply(xcb_query_pointer_reply, xcb_query_pointer(c, connection_->root()));
+  const xcb_query_pointer_cookie_t query = xcb_query_pointer(c, connection_->root());
+  const auto pointer = connection_->reply(xcb_query_pointer_reply, query);
   const std::vector<PointerBatch::Report> reports = batch_.take();
+  queried_ = pointer && listener_;
+  querySequence_ = query.sequence;
   if (!pointer || !listener_) return true;
   const int x = connection_->mainScreen().xFromRoot(pointer->root_x);
   const int y = connection_->mainScreen().yFromRoot(pointer->root_y);

@@ -16,6 +16,9 @@ namespace desktop {
 // grabs nothing. They carry no screen position, so the desktop hands them in as they come and calls
 // reportBatch() once its queue is empty: one pointer query then serves the whole batch, which keeps a
 // fast mouse (a thousand reports a second) from building a backlog.
+//
+// A motion the server sent before it answered the last query is already in that answer's position:
+// such motions, read while waiting for the answer, start no new batch (see handleEvent).
 class X11PointerMonitor {
  public:
   explicit X11PointerMonitor(std::shared_ptr<X11Connection> connection);
@@ -31,13 +34,17 @@ class X11PointerMonitor {
  private:
   void readButtonMapping();
   int logicalButton(uint32_t physical) const;
+  // Whether an event with this sequence number came before the last answered query.
+  bool answeredBy(uint32_t eventSequence) const;
 
   std::shared_ptr<X11Connection> connection_;
   PointerListener* listener_ = nullptr;
   uint8_t xinputOpcode_ = 0;
   std::vector<uint8_t> buttonMap_;  // physical button n is logical buttonMap_[n - 1]
   PointerBatch batch_;
-  bool reported_ = false;  // a movement was reported at (lastX_, lastY_, lastHeld_) and nothing since
+  bool queried_ = false;        // a query was answered, and its position reported
+  uint32_t querySequence_ = 0;  // that query's request number
+  bool reported_ = false;       // a movement was reported at (lastX_, lastY_, lastHeld_) and nothing since
   int lastX_ = 0;
   int lastY_ = 0;
   bool lastHeld_ = false;
