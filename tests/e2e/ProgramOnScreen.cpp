@@ -50,7 +50,12 @@ Window WaitForStatusIcon(RunningProgram& program) {
   EXPECT_TRUE(testing_support::PollUntil([&] {
     icon = StatusIcon(program);
     return icon && IconShowsTheTitle(program, *icon);
-  })) << program.Output();
+  })) << (icon ? "an embedded window of the program's at (" + std::to_string(icon->x) + ", " +
+                     std::to_string(icon->y) + "), " + std::to_string(icon->width) + " x " +
+                     std::to_string(icon->height) + ", not the icon with the title"
+               : std::string("no icon of the program's in the tray"))
+      << (MappedWindowsNamed(program, "Orbilux  WARNING:").empty() ? "" : "; the warning is shown") << "\n"
+      << program.Output();
   return icon.value_or(Window{});
 }
 

@@ -42,6 +42,9 @@ void RunningProgram::StartTray() {
   tray_ = testing_support::ChildProcess::Start({"trayer", "--edge", "top", "--align", "right", "--widthtype",
                                                 "request", "--height", "24", "--SetDockType", "false",
                                                 "--SetPartialStrut", "false"});
+  // Up once it holds the tray selection of the screen: a program started before that waits only a few
+  // seconds for a tray and then warns that it has none, which a loaded machine can make happen.
+  testing_support::PollUntil([&] { return x_->SelectionOwned("_NET_SYSTEM_TRAY_S0"); });
 }
 
 void RunningProgram::KeepWindowsAway() {

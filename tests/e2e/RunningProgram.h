@@ -37,7 +37,7 @@ class RunningProgram {
   // Stores general settings of a first start that open no control panel and check for no update, so
   // that only the overlays are on the screen.
   void KeepWindowsAway();
-  void StartTray();                     // a tray that comes up now
+  void StartTray();                     // a tray that comes up now; returns once it is up
   bool Running();                       // still alive
   int Stop();                           // SIGTERM, then its exit status (or -signal)
   std::string Output();                 // what it wrote to stdout and stderr
