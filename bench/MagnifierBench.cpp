@@ -55,13 +55,16 @@ class MagnifierOn {
   framework::Ref<MagnifyOverlay> overlay_;
 };
 
-// One Go (the rim alone, the capture, the two-times magnification, the disc mask, the drawing and the
-// flush) until the server has it on the screen. The tenth of a second it waits for the screen is left
-// out: it is no work of the program's.
+// One capture as the program makes it, a Clear then a Go (the rim alone, the capture, the two-times
+// magnification, the disc mask, the drawing and the flush), until the server has it on the screen. The
+// program never goes without the Clear: without it the rim would go up over the last image, and the
+// capture would see the magnifier itself. The tenth of a second it waits for the screen is left out: it
+// is no work of the program's.
 void BM_MagnifierGo(benchmark::State& state) {
   MagnifierOn magnifier(static_cast<int>(state.range(0)));
   Runtime().SetWait([](double) {});
   for (auto _ : state) {
+    (*magnifier).Clear();
     (*magnifier).Go(kLeft, kTop);
     Desk().sync();
   }

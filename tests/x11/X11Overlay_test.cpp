@@ -234,6 +234,66 @@ TEST_F(X11OverlayTest, MovingAndResizingKeepsOneWindow) {
   EXPECT_TRUE(PollUntil([&] { return user.WindowsOfClass("orbilux-overlay").empty(); }));
 }
 
+// The magnifier's round: a picture in a disc with a rim, the rim alone, a new picture, at one place and
+// after moves. Most of the shape goes away and comes back each time, and the window has no background
+// while its shape changes: every pixel must still be exactly the picture's or the root's, and the
+// background must be back afterwards for the server to repaint what another window uncovers.
+TEST_F(X11OverlayTest, ADiscThatGoesAndComesBackShowsExactlyItsPixels) {
+  user.PaintRoot(kRootColour);
+  constexpr int kSize = 160;
+  auto picture = [](QColor middle, bool disc) {
+    QImage image(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (disc) {
+      QLinearGradient gradient(0, 0, kSize, kSize);
+      gradient.setColorAt(0, middle);
+      gradient.setColorAt(1, Qt::white);
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(gradient);
+      // Under the rim's inner part only: what changes lies within the rim's outer edge.
+      painter.drawEllipse(QRectF(8, 8, kSize - 16, kSize - 16));
+    }
+    painter.setPen(QPen(Qt::black, 10));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QRectF(5, 5, kSize - 10, kSize - 10));
+    return image;
+  };
+  struct Step {
+    int left, top;
+    QImage image;
+  };
+  const std::vector<Step> steps = {
+      {100, 100, picture(Qt::red, true)},   {100, 100, picture(Qt::red, false)},
+      {100, 100, picture(Qt::blue, true)},  {100, 100, picture(Qt::blue, false)},
+      {100, 100, picture(Qt::blue, true)},  {300, 180, picture(Qt::blue, false)},
+      {300, 180, picture(Qt::green, true)}, {250, 120, picture(Qt::green, true)},
+      {250, 120, picture(Qt::red, false)},  {250, 120, picture(Qt::green, true)},
+  };
+  auto overlay = desk->createOverlay({steps[0].left, steps[0].top, kSize, kSize});
+  overlay->show();
+  auto shows = [&](const Step& step) {
+    return PollUntil([&] {
+      return FirstMismatch(user.Screenshot(step.left, step.top, kSize, kSize), step.image, kRootColour) ==
+             QPoint(-1, -1);
+    });
+  };
+  for (size_t i = 0; i < steps.size(); ++i) {
+    overlay->setGeometry({steps[i].left, steps[i].top, kSize, kSize});
+    overlay->present(steps[i].image);
+    EXPECT_TRUE(shows(steps[i])) << "step " << i;
+  }
+
+  // Another window over the disc, then gone: the server repaints the disc from the background.
+  const Step& last = steps.back();
+  const xcb_window_t cover = user.CreateWindow(last.left + 40, last.top + 30, 60, 90, 0x00ff00);
+  user.Sync();
+  xcb_destroy_window(user.Connection(), cover);
+  user.Sync();
+  EXPECT_TRUE(shows(last));
+}
+
 // A compositing manager running: the overlay blends its translucent pixels with what lies beneath.
 TEST_F(X11OverlayTest, WithACompositorTranslucentPixelsBlend) {
   QImage white(16, 16, QImage::Format_RGB32);

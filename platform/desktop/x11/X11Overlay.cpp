@@ -125,7 +125,8 @@ void X11Overlay::resize(int width, int height) {
   spans_.assign(static_cast<size_t>(height), {});
   drawnPixels_ = 0;
   if (shapeAvailable_) {
-    for (int y = 0; y < height; ++y) updateSpans(y);
+    for (int y = 0; y < height; ++y)
+      updateSpans(reinterpret_cast<const uint32_t*>(shown_.constScanLine(y)), y);
     sendShape();
   }
 }
@@ -194,37 +195,62 @@ void X11Overlay::put(const QImage& picture) {
   if (changed.empty()) return;
   store_->beginWrite();
   const int64_t drawnBefore = drawnPixels_;
-  // One pass per row while it is in the cache: keep it, convert it for the server, find its shape.
+  // One pass per row while it is in the cache: convert it for the server, find its shape.
   bool shapeChanged = false;
-  const size_t bytes = static_cast<size_t>(changed.width) * 4;
   for (int y = changed.y; y < changed.y + changed.height; ++y) {
-    uint32_t* kept = reinterpret_cast<uint32_t*>(shown_.scanLine(y)) + changed.x;
-    const uint32_t* given = reinterpret_cast<const uint32_t*>(fitted.constScanLine(y)) + changed.x;
+    const auto* row = reinterpret_cast<const uint32_t*>(fitted.constScanLine(y));
+    const uint32_t* before = reinterpret_cast<const uint32_t*>(shown_.constScanLine(y)) + changed.x;
+    const uint32_t* given = row + changed.x;
     // A ring drawn over itself changes its edges' alpha, not which pixels are drawn. For a narrow change,
     // looking for a pixel that turns clear or drawn is cheaper than finding the row's runs again; across
     // a wide one the runs are found faster (whole blocks at once).
     const bool outlineMayChange =
-        shapeAvailable_ && (changed.width >= kWideChange || DrawnChanged(kept, given, changed.width));
-    std::memcpy(kept, given, bytes);
+        shapeAvailable_ && (changed.width >= kWideChange || DrawnChanged(before, given, changed.width));
     if (outlineMayChange && !composited_ && changed.width == width_) {
       // A whole row is converted and its runs found in one pass.
-      OpaqueDrawnRow(kept, store_->row(y), width_, scratchSpans_);
+      OpaqueDrawnRow(row, store_->row(y), width_, scratchSpans_);
       shapeChanged |= adoptSpans(y);
       continue;
     }
-    convertRow(kept, changed.width, store_->row(y) + changed.x);
-    if (outlineMayChange) shapeChanged |= updateSpans(y);
+    convertRow(given, changed.width, store_->row(y) + changed.x);
+    if (outlineMayChange) shapeChanged |= updateSpans(row, y);
   }
+  // The picture is kept as it was given, sharing its pixels rather than copying them: pictures are
+  // copy-on-write, so a caller that draws again draws on pixels of its own.
+  shown_ = fitted;
   store_->send(changed);
-  // A shape that shrinks goes first, so that the copy is cut to what stays drawn (the rim alone after the
-  // magnifier's picture: a few rows instead of the whole window). One that grows goes last: the part it
-  // uncovers the server paints from the background, which already holds the new pixels.
-  const bool shapeFirst = shapeChanged && drawnPixels_ < drawnBefore;
-  if (shapeFirst) sendShape();
-  store_->copyTo(window_, changed);
+  // Without a compositor the shape goes first, so that the copy is cut to what stays drawn (the rim alone
+  // after the magnifier's picture: a few rows instead of the whole window), and the window has no
+  // background while it changes. The server paints what a shape change uncovers from a background,
+  // clipping each uncovered rectangle against each rectangle of the window it paints (for the magnifier a
+  // disc's rows against a rim's or a disc's rows, milliseconds each time): the copy puts the pixels up
+  // instead. Every pixel a growing shape uncovers turned from clear to drawn, so the copy of what changed
+  // holds it; until then it shows what it showed before. A shape that loses most of its pixels is taken
+  // away whole first: what lies beneath is then painted against the screen alone, and the copy puts up
+  // the whole window, which the new shape cuts to what stays drawn. With a compositor the shape is the
+  // input shape only: it shrinks first and grows last.
+  const bool shapeFirst = shapeChanged && (!composited_ || drawnPixels_ < drawnBefore);
+  ShapeRect copied = changed;
+  if (shapeFirst && !composited_) {
+    if (drawnPixels_ < drawnBefore / 2) {
+      xcb_shape_rectangles(connection_->get(), XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING,
+                           XCB_CLIP_ORDERING_YX_BANDED, window_, 0, 0, 0, nullptr);
+      copied = {0, 0, width_, height_};
+    }
+    setBackground(XCB_NONE);
+    sendShape();
+    setBackground(store_->pixmap());
+  } else if (shapeFirst) {
+    sendShape();
+  }
+  store_->copyTo(window_, copied);
   store_->endReads();
   if (shapeChanged && !shapeFirst) sendShape();
   connection_->flush();
+}
+
+void X11Overlay::setBackground(xcb_pixmap_t pixmap) {
+  xcb_change_window_attributes(connection_->get(), window_, XCB_CW_BACK_PIXMAP, &pixmap);
 }
 
 // An ARGB visual takes premultiplied pixels as they are; without one the drawn pixels show opaque, and
@@ -238,8 +264,8 @@ void X11Overlay::convertRow(const uint32_t* source, int width, uint32_t* target)
     OpaqueRow(source, target, width);
 }
 
-bool X11Overlay::updateSpans(int y) {
-  DrawnSpans(reinterpret_cast<const uint32_t*>(shown_.constScanLine(y)), width_, scratchSpans_);
+bool X11Overlay::updateSpans(const uint32_t* row, int y) {
+  DrawnSpans(row, width_, scratchSpans_);
   return adoptSpans(y);
 }
 

@@ -67,9 +67,10 @@ class X11Overlay : public OverlaySurface {
   void put(const QImage& picture);
   void resize(int width, int height);
   void convertRow(const uint32_t* source, int width, uint32_t* target) const;
-  bool updateSpans(int y);  // answers whether the row's part of the shape changed
-  bool adoptSpans(int y);   // the same, for the row's runs found already in scratchSpans_
-  void sendShape();         // the drawn pixels as the bounding or the input shape
+  bool updateSpans(const uint32_t* row, int y);  // answers whether row y's part of the shape changed
+  bool adoptSpans(int y);  // the same, for the row's runs found already in scratchSpans_
+  void sendShape();        // the drawn pixels as the bounding or the input shape
+  void setBackground(xcb_pixmap_t pixmap);
 
   std::shared_ptr<X11Connection> connection_;
   std::weak_ptr<X11OverlayRouter> router_;
@@ -84,7 +85,7 @@ class X11Overlay : public OverlaySurface {
   std::unique_ptr<X11OverlayStore> store_;
   QImage pending_;  // presented, not yet put up
   bool hasPending_ = false;
-  QImage shown_;                 // the last picture put up, as the caller gave it (premultiplied)
+  QImage shown_;                 // the last picture put up, as the caller gave it (premultiplied, shared)
   qint64 shownKey_ = 0;          // the cache key of the picture shown_ was taken from; 0 none
   std::vector<RowSpans> spans_;  // the drawn pixels of each row of shown_: the shape
   int64_t drawnPixels_ = 0;      // how many there are
