@@ -132,15 +132,12 @@ TEST_F(EndToEndOverlays, MagnifierShowsTheScreenEnlargedAndSaveWritesTheJpeg) {
   }
 
   ShiftCtrl(XK_s);
-  const auto desktop = program.Home().Desktop();
   std::filesystem::path saved;
   // The exporter writes a hidden temporary file first and renames it: only the final name counts, and
   // under it the file is whole.
   ASSERT_TRUE(PollUntil([&] {
-    if (!std::filesystem::is_directory(desktop)) return false;
-    for (const auto& entry : std::filesystem::directory_iterator(desktop))
-      if (entry.path().extension() == ".jpg" && entry.path().filename().string()[0] != '.')
-        saved = entry.path();
+    const auto jpegs = e2e::JpegsOnDesktop(program);
+    if (!jpegs.empty()) saved = jpegs.back();
     return !saved.empty();
   }));
   EXPECT_EQ(saved.extension(), ".jpg");

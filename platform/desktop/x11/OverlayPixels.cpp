@@ -57,9 +57,7 @@ uint32_t AlphaBits(const uint32_t* p, int alpha) {
   return static_cast<uint32_t>(_mm_movemask_epi8(bytes));
 }
 constexpr uint32_t kAllBits = (1u << kBlock) - 1;
-#endif
 
-#if defined(__SSE2__)
 __m128i Quad4(const uint32_t* p, int i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)); }
 
 // Whether the alpha byte (the top one of each lane) is all ones, or all zeros, in every lane.
