@@ -1,6 +1,8 @@
 #include "app/SettingsFile.h"
 
 #include "app/mCodeBaseStd.h"
+#include "platform/framework/Application.h"
+#include "platform/framework/Exceptions.h"
 #include "platform/framework/FolderItem.h"
 
 #include <iostream>
@@ -28,9 +30,19 @@ Outcome Read(const String& path, const std::vector<Row>& rows) {
 
 void Write(const String& path, const std::vector<Row>& rows) {
   Ref<FolderItem> file = GetFolderItem(path, 0);
-  Ref<TextOutputStream> out = file->CreateTextFile();
-  for (const Row& row : rows) out->WriteLine("<" + row.tag + ">" + *row.value + "</" + row.tag + ">");
-  out->Close();
+  try {
+    Ref<TextOutputStream> out = file->CreateTextFile();
+    for (const Row& row : rows) out->WriteLine("<" + row.tag + ">" + *row.value + "</" + row.tag + ">");
+    out->Close();
+  } catch (const IOException& error) {
+    std::cerr << "orbilux: cannot save the settings in " << path << " (" << error.Message()
+              << "); the file is left as it was" << std::endl;
+    const bool toldBefore = !toldUnwritten.insert(path).second;
+    if (!toldBefore && !Quitting())
+      mCodeBaseStd::sDisplayWarningMessage("An Error Occurred Saving the Settings in " + path + " ...");
+    return;
+  }
+  toldUnwritten.erase(path);
 }
 
 }  // namespace SettingsFile

@@ -2,9 +2,11 @@
 
 #include "app/MenuBar1.h"
 #include "app/Orbilux.h"
+#include "app/ShownGeometry.h"
 #include "app/mCodeBaseGlv.h"
 #include "app/mScreenSettings.h"
 #include "platform/framework/FolderItem.h"
+#include "platform/framework/Screen.h"
 
 using namespace framework;
 
@@ -76,16 +78,29 @@ bool wMain::Event_CancelClose() {
 void wMain::sSetupWindow() { slideMagSize->Value(mCodeBaseGlv::pZoomSize); }
 
 void wMain::sGetScreenSettings() {
+  using ShownGeometry::kLeftMargin;
+  using ShownGeometry::kTopMargin;
+  ShownGeometry::Box stored;
   const double h = Val(mScreenSettings::pWinHeight);
-  Height(h < MinHeight() ? MinHeight() : ToInt32(h));
+  stored.height = h < MinHeight() ? MinHeight() : ToInt32(h);
   const double w = Val(mScreenSettings::pWinWidth);
-  Width(w < MinWidth() ? MinWidth() : ToInt32(w));
+  stored.width = w < MinWidth() ? MinWidth() : ToInt32(w);
   // Small positions are pulled clear of the screen's top-left corner; negative ones (a panel dragged
   // partly off the screen) are kept.
   const double l = Val(mScreenSettings::pWinLeft);
-  Left(l >= 0 && l < 20 ? 20 : ToInt32(l));
+  stored.left = l >= 0 && l < kLeftMargin ? kLeftMargin : ToInt32(l);
   const double t = Val(mScreenSettings::pWinTop);
-  Top(t >= 0 && t < 60 ? 60 : ToInt32(t));
+  stored.top = t >= 0 && t < kTopMargin ? kTopMargin : ToInt32(t);
+  // A file written on a larger or a second monitor, or by hand, would put the panel out of reach, or
+  // make it larger than any screen (a window that takes gigabytes to paint, and that Quit stores again).
+  const Ref<ScreenT> screen = Screen(0);
+  const ShownGeometry::Box shown =
+      screen ? ShownGeometry::OnMainScreen(stored, screen->Width(), screen->Height(), MinWidth(), MinHeight())
+             : stored;
+  Height(shown.height);
+  Width(shown.width);
+  Left(shown.left);
+  Top(shown.top);
 }
 
 void wMain::sSetScreenSettings() { mScreenSettings::SavePrefs(); }

@@ -3,6 +3,7 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/framework/DialogPresenter.h"
 #include "platform/framework/DockItem.h"
+#include "platform/framework/QuitSignals.h"
 #include "platform/framework/Window.h"
 #include "platform/kit/pixels/KeptFills.h"
 
@@ -48,6 +49,7 @@ struct RuntimeState {
   Ref<Application> app;
   bool startupRunning = false;
   int eventDepth = 0;
+  bool quitting = false;
   bool quitRequested = false;
   int exitCode = 0;
   PointerFanOutListener pointer;
@@ -63,6 +65,7 @@ struct RuntimeState {
     app = nullptr;
     startupRunning = false;
     eventDepth = 0;
+    quitting = false;
     quitRequested = false;
     exitCode = 0;
     pointer.listeners.Clear();
@@ -129,11 +132,14 @@ Ref<DockItemT> Application::DockItem() {
 Ref<Application> RegisteredApplication() { return State().app; }
 
 void Quit(int exitCode) {
+  State().quitting = true;
   // Open windows close first, so that what their Close events keep (the control panel's place) is kept.
   Window::CloseAll();
   RequestQuit(exitCode);
   if (State().eventDepth > 0) throw EndOfEvent{};
 }
+
+bool Quitting() { return State().quitting || State().quitRequested; }
 
 void RaiseEvent(const std::function<void()>& handler) {
   struct Depth {
@@ -219,6 +225,12 @@ bool Runtime::Start(Ref<Application> app) {
 }
 
 int Runtime::Run(Ref<Application> app) {
+  // A second signal while the windows close finds the quit under way.
+  const QuitSignals quitSignals([](int) {
+    RaiseEvent([] {
+      if (!Quitting()) Quit(0);
+    });
+  });
   if (!Start(app)) return State().exitCode;
   const int code = QApplication::exec();
   return State().quitRequested ? State().exitCode : code;

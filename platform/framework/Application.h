@@ -51,6 +51,9 @@ Ref<Application> RegisteredApplication();
 // an event, it also ends that event there: nothing after the call runs (start-up registers no hotkeys
 // after a failed status item, say).
 void Quit(int exitCode = 0);
+// Whether a quit was asked for: true already while Quit closes the windows, so that what their Close
+// events do can tell the program's end from an ordinary close.
+bool Quitting();
 
 // Every event the framework raises into program code goes through here: an exception that escapes is
 // handed to the application's UnhandledException event, and when that answers False the class and
@@ -104,7 +107,9 @@ class Runtime {
   // Registers the application object and raises its Open event. Answers whether the program may go on
   // into the event loop (False once a quit was asked for).
   bool Start(Ref<Application> app);
-  // Start, then Qt's event loop; answers the exit code.
+  // Start, then Qt's event loop; answers the exit code. Throughout, SIGTERM, SIGINT and SIGHUP end the
+  // program as Quit does, with exit code 0: the windows close first (each keeping what it keeps on
+  // close), on the event loop, once start-up or the event at hand lets it run.
   int Run(Ref<Application> app);
 
   bool QuitRequested() const;

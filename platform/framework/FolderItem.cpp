@@ -76,7 +76,7 @@ void FolderItem::CreateAsFolder() {
 }
 
 Ref<TextOutputStream> FolderItem::CreateTextFile() {
-  return New<TextOutputStream>(std::make_unique<StagedFile>(path_));
+  return New<TextOutputStream>(std::make_unique<StagedFile>(path_, StagedFile::Placing::Replace));
 }
 
 Ref<TextInputStream> FolderItem::OpenAsTextFile(std::uint64_t readLimit) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -35,11 +36,28 @@ int RenameWithoutReplacing(const fs::path& from, const fs::path& to) {
   return 0;
 }
 
+// Where the path's symbolic links lead, link after link, to something that is no link (or to nothing
+// yet: a link to a file that is gone is written through too, as the shell's ">" would). Only the last
+// part of the path matters: a rename goes through the folders' links by itself.
+fs::path Followed(const fs::path& path) {
+  fs::path at = path;
+  // As many links as the system itself follows in one path.
+  for (int hop = 0; hop < 40; ++hop) {
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(at, error))) return at;
+    const fs::path leads = fs::read_symlink(at, error);
+    if (error) throw IOException("cannot follow the link " + at.string());
+    at = leads.is_absolute() ? leads : at.parent_path() / leads;
+  }
+  throw IOException("too many links from " + path.string());
+}
+
 }  // namespace
 
-StagedFile::StagedFile(fs::path target) : target_(std::move(target)) {
+StagedFile::StagedFile(fs::path target, Placing placing)
+    : target_(std::move(target)), replaced_(placing == Placing::Replace ? Followed(target_) : target_) {
   for (int attempt = 0; attempt < 16 && !stream_; ++attempt) {
-    temporary_ = TemporaryName(target_);
+    temporary_ = TemporaryName(replaced_);
     // 0666 less the umask, as for any new file of the user's.
     const int fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
@@ -53,7 +71,7 @@ StagedFile::StagedFile(fs::path target) : target_(std::move(target)) {
       break;
     }
   }
-  if (!stream_) throw IOException("cannot create a file in " + target_.parent_path().string());
+  if (!stream_) throw IOException("cannot create a file in " + replaced_.parent_path().string());
 }
 
 StagedFile::~StagedFile() {
@@ -72,9 +90,25 @@ void StagedFile::Finish() {
 }
 
 void StagedFile::Replace() {
+  struct stat existing {};
+  if (::stat(replaced_.c_str(), &existing) == 0) {
+    if (!S_ISREG(existing.st_mode)) throw IOException(replaced_.string() + " is not a plain file");
+    if (::faccessat(AT_FDCWD, replaced_.c_str(), W_OK, AT_EACCESS) != 0)
+      throw IOException(replaced_.string() + " may not be written");
+    const int fd = fileno(stream_);
+    // Only root may give a file away, and only to a group of theirs may a user: otherwise the file is
+    // the user's own, with their group, as any file they replace would be.
+    if (::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
+      [[maybe_unused]] const int groupOnly = ::fchown(fd, static_cast<uid_t>(-1), existing.st_gid);
+    }
+    // After the owner: a change of owner takes the set-id bits away.
+    if (::fchmod(fd, existing.st_mode & 07777) != 0) throw IOException("cannot write " + replaced_.string());
+  } else if (errno != ENOENT) {
+    throw IOException("cannot replace " + replaced_.string());
+  }
   Finish();
-  if (::rename(temporary_.c_str(), target_.c_str()) != 0)
-    throw IOException("cannot replace " + target_.string());
+  if (::rename(temporary_.c_str(), replaced_.c_str()) != 0)
+    throw IOException("cannot replace " + replaced_.string());
   placed_ = true;
 }
 

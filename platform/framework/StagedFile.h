@@ -10,16 +10,30 @@ namespace framework {
 // the target's name. Until it is put in place, the temporary file goes away with the object.
 class StagedFile {
  public:
+  // How the file will be put in place.
+  enum class Placing {
+    // Replace: over the target, or over the file it leads to when it is a symbolic link, which stays
+    // the link it is (a settings file kept in a dotfiles folder stays there). The file is staged beside
+    // the one it replaces, on the same file system.
+    Replace,
+    // PlaceAsNew: under a name of its own beside the target's own name; a link counts as a taken name.
+    AsNew,
+  };
+
   // Throws IOException when the temporary file cannot be created.
-  explicit StagedFile(std::filesystem::path target);
+  StagedFile(std::filesystem::path target, Placing placing);
   ~StagedFile();
   StagedFile(const StagedFile&) = delete;
   StagedFile& operator=(const StagedFile&) = delete;
 
   std::FILE* Stream() const { return stream_; }
 
-  // Puts the file in place of the target, replacing what was there. Throws IOException when the content
-  // could not be written or the file could not be put in place; the target is then as it was.
+  // Puts the file in place of the target, replacing what was there and keeping its mode (and, where the
+  // user may give it, its owner and group). Writing a file means what it means to any program: a file
+  // whose mode forbids the user to write it (0444, say) is not replaced, whatever the folder allows;
+  // root, who may write any file, replaces it and the mode stays. Only a plain file is replaced, never a
+  // device, a pipe or a folder. Throws IOException when the content could not be written or the file
+  // could not be put in place; the target is then as it was.
   void Replace();
   // Puts the file under the target's name or, when that name is taken, under the same name with "-2",
   // "-3", ... before the extension; nothing that exists is ever replaced. Answers the path used. Throws
@@ -33,6 +47,7 @@ class StagedFile {
   void Finish();
 
   std::filesystem::path target_;
+  std::filesystem::path replaced_;  // the target, or the file its links lead to
   std::filesystem::path temporary_;
   std::FILE* stream_ = nullptr;
   bool placed_ = false;

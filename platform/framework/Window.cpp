@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace framework {
 namespace {
@@ -52,6 +53,14 @@ QPoint MainScreenOrigin() {
   QScreen* screen = QGuiApplication::primaryScreen();
   return screen ? screen->geometry().topLeft() : QPoint();
 }
+
+// The program may ask for any place and size a 32-bit integer holds (a settings file says what it likes);
+// Qt and the X server take far less, and the sums with the menu bar and the screen's origin must not
+// overflow. Sums are made in 64 bits and kept within what a widget's place and size may be.
+int Bounded(int64_t value, int64_t lowest = -QWIDGETSIZE_MAX, int64_t highest = QWIDGETSIZE_MAX) {
+  return static_cast<int>(std::clamp(value, lowest, highest));
+}
+int BoundedSize(int64_t value) { return Bounded(value, 1, QWIDGETSIZE_MAX); }
 
 void DeleteWidget(WindowWidget* widget);
 
@@ -149,7 +158,8 @@ void Window::PlaceContent(int left, int top, int width, int height) {
   const int bar = MenuHeight();
   // setGeometry places the client area (Qt tells the window manager to keep the client where it is put,
   // static gravity); move() would place the frame and drift by its size on every round trip.
-  widget_->setGeometry(left + origin.x(), top - bar + origin.y(), width, height + bar);
+  widget_->setGeometry(Bounded(int64_t{left} + origin.x()), Bounded(int64_t{top} - bar + origin.y()),
+                       BoundedSize(width), BoundedSize(int64_t{height} + bar));
 }
 
 void Window::Resize(int width, int height) {
@@ -157,7 +167,7 @@ void Window::Resize(int width, int height) {
   // window below its minimum grows to it.
   widget_->setMinimumSize(0, 0);
   widget_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  widget_->resize(std::max(1, width), std::max(1, height + MenuHeight()));
+  widget_->resize(BoundedSize(width), BoundedSize(int64_t{height} + MenuHeight()));
   ApplySizeLimits();
 }
 void Window::Width(int width) { Resize(width, Height()); }
@@ -188,8 +198,8 @@ void Window::ApplySizeLimits() {
     widget_->setFixedSize(widget_->size());
     return;
   }
-  widget_->setMinimumSize(minWidth_, minHeight_ + bar);
-  widget_->setMaximumSize(std::min(maxWidth_, QWIDGETSIZE_MAX), std::min(maxHeight_ + bar, QWIDGETSIZE_MAX));
+  widget_->setMinimumSize(Bounded(minWidth_, 0), Bounded(int64_t{minHeight_} + bar, 0));
+  widget_->setMaximumSize(Bounded(maxWidth_, 0), Bounded(int64_t{maxHeight_} + bar, 0));
 }
 
 void Window::Frame(int frame) {

@@ -75,7 +75,7 @@ bool JPEGExporterMBS::Export() {
   if (pixels.isNull()) return false;
 
   try {
-    framework::StagedFile file(File->Path());
+    framework::StagedFile file(File->Path(), framework::StagedFile::Placing::AsNew);
     if (!Encode(file.Stream(), pixels.constBits(), pixels.width(), pixels.height(),
                 static_cast<int>(pixels.bytesPerLine()), EncoderQuality(Quality), Progressive))
       return false;

@@ -2,7 +2,7 @@
 #include "app/mGeneralSettings.h"
 #include "app/mProgramInfo.h"
 #include "app/mScreenSettings.h"
-#include "platform/framework/Exceptions.h"
+#include "tests/support/AsOrdinaryUser.h"
 #include "tests/support/ProgramFixture.h"
 #include "tests/support/TempHome.h"
 
@@ -175,19 +175,22 @@ TEST_F(SettingsTest, MissingScreenFileLeavesTheValuesAsTheyWere) {
   EXPECT_FALSE(std::filesystem::exists(Screen())) << "loading never creates the screen file";
 }
 
-TEST_F(SettingsTest, AFailedWriteRaisesAndKeepsTheOldFile) {
-  if (geteuid() == 0) {
-    // root writes into read-only folders; a path through a regular file fails for everyone.
-    mProgramInfo::pGeneralSettingsFileName = (home.Path() / "notafolder" / "x.ini").string();
-    WriteFile(home.Path() / "notafolder", "file");
-    EXPECT_THROW(mGeneralSettings::SavePrefs("1", "TRUE", "TRUE"), framework::IOException);
-    return;
-  }
-  WriteFile(General(), kDefaults);
-  chmod(home.Config().c_str(), 0500);
-  EXPECT_THROW(mGeneralSettings::SavePrefs("1", "TRUE", "TRUE"), framework::IOException);
-  chmod(home.Config().c_str(), 0700);
-  EXPECT_EQ(ReadFile(General()), kDefaults);
+// ~/.config/OrbiluxScreenSettings.ini kept as a link into a dotfiles folder, with a mode of the user's.
+TEST_F(SettingsTest, ASettingsFileKeptAsALinkIsWrittenThroughAndKeepsItsMode) {
+  const std::filesystem::path dotfiles = home.Path() / "dotfiles";
+  for (const auto& path : {home.Path(), home.Config()}) testing_support::AsOrdinaryUser::HandOver(path);
+  testing_support::AsOrdinaryUser user;
+  WriteFile(dotfiles / "OrbiluxScreenSettings.ini", "old\n");
+  chmod((dotfiles / "OrbiluxScreenSettings.ini").c_str(), 0600);
+  std::filesystem::create_symlink("../dotfiles/OrbiluxScreenSettings.ini", Screen());
+
+  mScreenSettings::StoreGeometry(480, 320, 10, 20);
+  EXPECT_TRUE(std::filesystem::is_symlink(Screen()));
+  EXPECT_EQ(ReadFile(dotfiles / "OrbiluxScreenSettings.ini"),
+            "<pWinHeight>480</pWinHeight>\n<pWinWidth>320</pWinWidth>\n<pWinLeft>10</pWinLeft>\n<pWinTop>20</pWinTop>\n");
+  struct stat info {};
+  ASSERT_EQ(stat((dotfiles / "OrbiluxScreenSettings.ini").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
 }
 
 TEST_F(SettingsTest, AWriteLeavesNoTemporaryFilesBehind) {

@@ -1,6 +1,7 @@
 // The control panel of the real program under a reparenting window manager (openbox): where it first
 // shows, that a place and size the window manager gave it survive Ctrl+Q and come back start after start,
-// and its size on a scaled desktop.
+// and its size on a scaled desktop; a stored place and size out of reach brought onto the screen; the
+// place kept when a signal ends the program.
 #include "tests/e2e/ProgramOnScreen.h"
 #include "tests/e2e/RunningProgram.h"
 #include "tests/support/PollUntil.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <optional>
 
@@ -108,4 +110,51 @@ TEST_F(EndToEndControlPanel, OnADesktopScaledTwoTimesThePanelIsTwiceAsLargeAndTh
   EXPECT_TRUE(PollUntil([&] { return ContentShownAt(20, 60, 2); }));
   QuitWithCtrlQ(panel);
   EXPECT_EQ(ReadFile(ScreenFile()), e2e::ScreenGeometry(168, 365, 20, 60));
+}
+
+// Files written on a larger or a second monitor, or by hand, on a screen of 1280 x 800.
+TEST_F(EndToEndControlPanel, AStoredPlaceOrSizeOutOfReachIsBroughtOntoTheScreen) {
+  const struct {
+    const char* name;
+    int height, width, left, top;  // stored
+    int h, w, l, t;                // shown and stored again
+  } cases[] = {
+      {"huge", 100000, 100000, 0, 0, 740, 1260, 20, 60},
+      {"a monitor to the right", 168, 365, 5000, 5000, 168, 365, 915, 632},
+      {"a monitor to the left", 168, 365, -5000, -5000, 168, 365, 20, 60},
+  };
+  for (const auto& c : cases) {
+    testing_support::WriteFile(ScreenFile(), e2e::ScreenGeometry(c.height, c.width, c.left, c.top));
+    program.Start();
+    const Window panel = WaitForPanel();
+    EXPECT_EQ(panel.x, c.l) << c.name;
+    EXPECT_EQ(panel.width, c.w) << c.name;
+    EXPECT_EQ(panel.y + panel.height, c.t + c.h) << c.name << ": the content's bottom edge";
+    EXPECT_TRUE(PollUntil([&] { return ContentShownAt(c.l, c.t); })) << c.name;
+    QuitWithCtrlQ(panel);
+    EXPECT_EQ(ReadFile(ScreenFile()), e2e::ScreenGeometry(c.h, c.w, c.l, c.t)) << c.name;
+  }
+}
+
+// SIGTERM is what a session sends at logout: each of the three ends the program as Quit does, and the
+// panel's place and size are kept.
+TEST_F(EndToEndControlPanel, ASignalEndsTheProgramAsQuitDoesAndThePanelsPlaceIsKept) {
+  const struct {
+    const char* name;
+    int signal;
+    int left;
+  } cases[] = {{"SIGTERM", SIGTERM, 300}, {"SIGINT", SIGINT, 340}, {"SIGHUP", SIGHUP, 380}};
+  // The first start shows the content at (20, 60): the menu bar is what lies above it in the client.
+  program.Start();
+  const int bar = 60 - WaitForPanel().y;
+  for (const auto& c : cases) {
+    if (!program.Running()) program.Start();
+    MoveAndResize(WaitForPanel(), c.left, 200, 500, 300);
+    ASSERT_TRUE(PollUntil([&] {
+      const auto panel = Panel();
+      return panel && panel->x == c.left && panel->y == 200 && panel->width == 500 && panel->height == 300;
+    })) << c.name;
+    EXPECT_EQ(program.EndWith(c.signal), 0) << c.name << ": " << program.Output();
+    EXPECT_EQ(ReadFile(ScreenFile()), e2e::ScreenGeometry(300 - bar, 500, c.left, 200 + bar)) << c.name;
+  }
 }

@@ -67,6 +67,13 @@ bool RunningProgram::Running() { return program_.Running(); }
 // with -SIGKILL instead of hanging the test.
 int RunningProgram::Stop() { return program_.Terminate(std::chrono::seconds(30)); }
 
+int RunningProgram::EndWith(int signal) {
+  if (!program_.Running()) return program_.ExitStatus();
+  program_.Signal(signal);
+  if (!program_.WaitFor(std::chrono::seconds(30))) return program_.Kill();
+  return program_.ExitStatus();
+}
+
 std::string RunningProgram::Output() { return testing_support::ReadFile(log_); }
 
 }  // namespace e2e

@@ -40,6 +40,7 @@ class RunningProgram {
   void StartTray();                     // a tray that comes up now; returns once it is up
   bool Running();                       // still alive
   int Stop();                           // SIGTERM, then its exit status (or -signal)
+  int EndWith(int signal);              // the same with another signal
   std::string Output();                 // what it wrote to stdout and stderr
   void KillDisplay() { xvfb_.Kill(); }  // the X server goes away at once, as in a crash
 

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <limits>
+
 using namespace framework;
 
 namespace {
@@ -259,4 +262,41 @@ TEST_F(WindowTest, QuitItemClosesTheWindowsAndEndsTheProgramWithZero) {
   EXPECT_EQ(runtime.ExitCode(), 0);
   EXPECT_FALSE(window->IsOpen());
   EXPECT_EQ(closes.size(), 1u);
+}
+
+// A place or size from a settings file may be anything a 32-bit integer holds; with a menu bar above the
+// content, the sums with its height must not overflow, and the window stays within what a window can be.
+TEST_F(WindowTest, PlacesAndSizesAtThe32BitLimitsStayWithinWhatAWindowCanBe) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  const struct {
+    int left, top, width, height;
+  } cases[] = {
+      {kMax, kMax, kMax, kMax},
+      {kMin, kMin, kMin, kMin},
+      {kMin, kMax, kMax, kMin},
+      {kMax, kMin, 0, kMax},
+  };
+  wSample::withMenu = true;
+  Ref<wSample> window = sample();
+  const int bar = window->Content()->y();
+  ASSERT_GT(bar, 0);
+  for (const auto& c : cases) {
+    window->MaxHeight(c.height);
+    window->MinHeight(c.height);
+    window->MinHeight(150);
+    window->MaxHeight(32000);
+    window->Height(c.height);
+    window->Width(c.width);
+    window->Left(c.left);
+    window->Top(c.top);
+    EXPECT_GE(window->Width(), 300);
+    EXPECT_LE(window->Width(), 32000);
+    EXPECT_GE(window->Height(), 150);
+    EXPECT_LE(window->Height(), 32000);
+    EXPECT_LE(std::abs(window->Left()), QWIDGETSIZE_MAX) << c.left;
+    EXPECT_EQ(window->Left() > 0, c.left > 0) << c.left;
+    EXPECT_LE(std::abs(window->Top()), QWIDGETSIZE_MAX + bar) << c.top;
+    EXPECT_EQ(window->Top() > 0, c.top > 0) << c.top;
+  }
 }

@@ -68,6 +68,9 @@ ChildProcess ChildProcess::Start(const std::vector<std::string>& command, const 
     sigset_t none;
     sigemptyset(&none);
     ::pthread_sigmask(SIG_SETMASK, &none, nullptr);
+    // And ignored ones ignored: a test run under nohup, or in the background of a script, would start a
+    // program that outlives SIGHUP or SIGINT, as it should there, but not as the test expects.
+    for (const int signal : {SIGHUP, SIGINT, SIGTERM}) ::signal(signal, SIG_DFL);
     ::execvpe(argv[0], argv.data(), envp.data());
     const int error = errno;
     [[maybe_unused]] const ssize_t n = ::write(failure[1], &error, sizeof error);

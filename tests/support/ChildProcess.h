@@ -51,11 +51,12 @@ class ChildProcess {
   int Terminate(std::chrono::milliseconds grace = std::chrono::seconds(5));
   // SIGKILL at once, as a crash would; answers its exit status.
   int Kill();
+  // Sends the signal (to the whole group when it leads one).
+  void Signal(int signal) const;
   // Its exit code, or minus the signal that ended it; 0 while it runs or when nothing was started.
   int ExitStatus() const { return exitStatus_; }
 
  private:
-  void Signal(int signal) const;
   bool Reap(bool block);
 
   pid_t pid_ = -1;

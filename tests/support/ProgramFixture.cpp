@@ -1,5 +1,6 @@
 #include "tests/support/ProgramFixture.h"
 
+#include "app/SettingsFile.h"
 #include "app/mCodeBaseGlv.h"
 #include "app/mGeneralSettings.h"
 #include "app/mProgramInfo.h"
@@ -25,6 +26,7 @@ void ResetProgramGlobals() {
   mScreenSettings::pWinWidth.clear();
   mScreenSettings::pWinLeft.clear();
   mScreenSettings::pWinTop.clear();
+  SettingsFile::toldUnwritten.clear();
 }
 
 ProgramFixture::ProgramFixture() {
