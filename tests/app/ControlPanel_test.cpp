@@ -128,30 +128,7 @@ TEST_F(ControlPanelTest, SavedGeometryIsAppliedWithItsLimits) {
       {"abc", "x1", "left", "top", 168, 365, 20, 60},
       {"", "", "", "", 168, 365, 20, 60},
       {"168", "365", "1000", "700", 168, 365, 1000, 700},
-  };
-  for (const auto& c : cases) {
-    mScreenSettings::pWinHeight = c.height;
-    mScreenSettings::pWinWidth = c.width;
-    mScreenSettings::pWinLeft = c.left;
-    mScreenSettings::pWinTop = c.top;
-    auto panel = wMain();
-    EXPECT_EQ(panel->Height(), c.h) << c.height;
-    EXPECT_EQ(panel->Width(), c.w) << c.width;
-    EXPECT_EQ(panel->Left(), c.l) << c.left;
-    EXPECT_EQ(panel->Top(), c.t) << c.top;
-    panel->Close();
-    EXPECT_EQ(ReadFile(ScreenFile()), Geometry(c.h, c.w, c.l, c.t)) << "saved as it was shown";
-  }
-}
-
-// On the main screen of 1440 x 900: a place or size no screen here can show is brought onto it, and the
-// panel's close stores what was shown.
-TEST_F(ControlPanelTest, AStoredGeometryOutOfReachIsBroughtOntoTheMainScreen) {
-  BeginWithSettings("300", "FALSE");
-  const struct {
-    const char *height, *width, *left, *top;
-    int h, w, l, t;
-  } cases[] = {
+      // What no main screen here (1440 x 900) can show is brought onto it.
       {"100000", "100000", "0", "0", 840, 1420, 20, 60},
       {"168", "365", "5000", "5000", 168, 365, 1075, 732},
       {"168", "365", "-5000", "-5000", 168, 365, 20, 60},
@@ -168,7 +145,7 @@ TEST_F(ControlPanelTest, AStoredGeometryOutOfReachIsBroughtOntoTheMainScreen) {
     EXPECT_EQ(panel->Left(), c.l) << c.left;
     EXPECT_EQ(panel->Top(), c.t) << c.top;
     panel->Close();
-    EXPECT_EQ(ReadFile(ScreenFile()), Geometry(c.h, c.w, c.l, c.t)) << c.left;
+    EXPECT_EQ(ReadFile(ScreenFile()), Geometry(c.h, c.w, c.l, c.t)) << "saved as it was shown";
   }
 }
 
