@@ -12,11 +12,11 @@ class StagedFile {
  public:
   // How the file will be put in place.
   enum class Placing {
-    // Replace: over the target, or over the file it leads to when it is a symbolic link, which stays
+    // For Replace: over the target, or over the file it leads to when it is a symbolic link, which stays
     // the link it is (a settings file kept in a dotfiles folder stays there). The file is staged beside
     // the one it replaces, on the same file system.
     Replace,
-    // PlaceAsNew: under a name of its own beside the target's own name; a link counts as a taken name.
+    // For PlaceAsNew: under a name of its own beside the target's own name; a link there is a taken name.
     AsNew,
   };
 
