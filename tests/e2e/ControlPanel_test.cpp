@@ -147,12 +147,20 @@ TEST_F(EndToEndControlPanel, ASignalEndsTheProgramAsQuitDoesAndThePanelsPlaceIsK
   // The first start shows the content at (20, 60): the menu bar is what lies above it in the client.
   program.Start();
   const int bar = 60 - WaitForPanel().y;
+  // The content's own background, where no control lies.
+  ASSERT_TRUE(PollUntil([&] { return ContentShownAt(20, 60); }));
+  const QRgb background = program.X().Screenshot(20 + 180, 60 + 150, 1, 1).pixel(0, 0);
   for (const auto& c : cases) {
     if (!program.Running()) program.Start();
     MoveAndResize(WaitForPanel(), c.left, 200, 500, 300);
     ASSERT_TRUE(PollUntil([&] {
       const auto panel = Panel();
       return panel && panel->x == c.left && panel->y == 200 && panel->width == 500 && panel->height == 300;
+    })) << c.name;
+    // The signal comes on another way than the window manager's news of the new place and size: only
+    // once the program has painted the part the resize added has it surely taken them in.
+    ASSERT_TRUE(PollUntil([&] {
+      return program.X().Screenshot(c.left + 495, 200 + 295, 1, 1).pixel(0, 0) == background;
     })) << c.name;
     EXPECT_EQ(program.EndWith(c.signal), 0) << c.name << ": " << program.Output();
     EXPECT_EQ(ReadFile(ScreenFile()), e2e::ScreenGeometry(300 - bar, 500, c.left, 200 + bar)) << c.name;
