@@ -26,6 +26,7 @@
 #include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -142,8 +143,8 @@ class OverlaysOverClients : public ::testing::Test {
       return program.X().GrabbedElsewhere({XK_Shift_L, XK_Control_L, XK_s});
     })) << program.Output();
   }
-  void StartCompositor() {
-    compositor = std::make_unique<testing_support::CompositingManager>(program.X());
+  void StartCompositor(const std::vector<std::string>& options = {}) {
+    compositor = std::make_unique<testing_support::CompositingManager>(program.X(), options);
     ASSERT_TRUE(compositor->Running()) << "xcompmgr did not start";
   }
   void ShiftCtrl(uint32_t key) { program.X().KeyChord({XK_Shift_L, XK_Control_L, key}); }
@@ -286,6 +287,80 @@ TEST_P(MagnifierOverAnApplication, AClickCapturesTheWindowAsItRepainted) {
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutACompositor, MagnifierOverAnApplication, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& param) {
                            return param.param ? "Composited" : "Plain";
+                         });
+
+// A compositor that starts or ends while an overlay is up (the session switches compositing on or off, the
+// compositor crashes or is restarted), over an application's window: the overlay's clear parts show the
+// window all along. Under the compositor no shadow darkens them (xcompmgr -c puts one under every window
+// it does not blend), and once it is gone no dark rectangle hides them.
+enum class Overlay { Ring, Magnifier };
+
+class OverlayWhileACompositorComesAndGoes : public OverlaysOverClients,
+                                           public ::testing::WithParamInterface<Overlay> {
+ protected:
+  static constexpr QRgb kGreen = 0xFF20C040;
+  static constexpr int kPointerX = 640, kPointerY = 400;
+
+  // The whole overlay window as the screen shows it: answers the first wrong pixel, or (-1, -1).
+  QPoint Mismatch() {
+    auto& x = program.X();
+    if (GetParam() == Overlay::Ring) {
+      // Black on the circle (radius 17.5 about the tip less (-0.5, -3.5)), the window beneath off it.
+      const int left = kPointerX - 30, top = kPointerY - 28;
+      const QImage shot = x.Screenshot(left, top, 100, 100);
+      for (int wy = 0; wy < 100; ++wy)
+        for (int wx = 0; wx < 100; ++wx) {
+          const double d = std::hypot(left + wx - (kPointerX + 0.5), top + wy - (kPointerY + 3.5));
+          if ((d >= 16 && d <= 19 && shot.pixel(wx, wy) != kBlack) ||
+              ((d < 14 || d > 21) && shot.pixel(wx, wy) != kGreen))
+            return {wx, wy};
+        }
+      return {-1, -1};
+    }
+    const QPoint lens =
+        MagnifierMismatch(kMagnifierLeft, kMagnifierTop, [](int, int) { return kGreen; });
+    if (lens != QPoint(-1, -1)) return lens;
+    // The rest of the magnifier's 800-pixel window is clear.
+    const QImage shot = x.Screenshot(kMagnifierLeft, kMagnifierTop, 800, 800);
+    for (int wy = 0; wy < 800; wy += 5)
+      for (int wx = 0; wx < 800; wx += 5)
+        if (std::hypot(wx + 0.5 - kZoom / 2.0, wy + 0.5 - kZoom / 2.0) > kZoom / 2.0 + 2 &&
+            shot.pixel(wx, wy) != kGreen)
+          return {wx, wy};
+    return {-1, -1};
+  }
+  bool Shown() { return PollUntil([&] { return Mismatch() == QPoint(-1, -1); }); }
+};
+
+TEST_P(OverlayWhileACompositorComesAndGoes, ItsClearPartsShowTheWindowBeneath) {
+  StartProgram();
+  auto& x = program.X();
+  // Beneath all of either overlay, its edges (and the shadow the compositor gives it) well away from them.
+  x.CreateWindow(200, 0, 900, 800, kGreen & 0xFFFFFF);
+  x.MoveTo(kPointerX, kPointerY);
+  if (GetParam() == Overlay::Ring)
+    e2e::SwitchRingOn(program);
+  else
+    ShiftCtrl(XK_Return);
+  ASSERT_TRUE(Shown()) << "without a compositor: first mismatch at (" << Mismatch().x() << ", "
+                       << Mismatch().y() << ")\n"
+                       << program.Output();
+
+  StartCompositor({"-c"});
+  EXPECT_TRUE(Shown()) << "under the compositor: first mismatch at (" << Mismatch().x() << ", "
+                       << Mismatch().y() << ")";
+
+  compositor.reset();
+  ASSERT_TRUE(PollUntil([&] { return !x.SelectionOwned("_NET_WM_CM_S0"); }));
+  EXPECT_TRUE(Shown()) << "after the compositor: first mismatch at (" << Mismatch().x() << ", "
+                       << Mismatch().y() << ")";
+  EXPECT_TRUE(program.Running()) << program.Output();
+}
+
+INSTANTIATE_TEST_SUITE_P(RingAndMagnifier, OverlayWhileACompositorComesAndGoes,
+                         ::testing::Values(Overlay::Ring, Overlay::Magnifier),
+                         [](const ::testing::TestParamInfo<Overlay>& param) {
+                           return param.param == Overlay::Ring ? "Ring" : "Magnifier";
                          });
 
 }  // namespace

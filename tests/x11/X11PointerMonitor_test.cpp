@@ -4,8 +4,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -16,13 +19,25 @@ namespace {
 struct RecordingListener : desktop::PointerListener {
   using Move = std::tuple<double, double, bool>;
   using Release = std::tuple<double, double, int>;
-  void pointerMoved(double x, double y, bool held) override { moves.emplace_back(x, y, held); }
-  void buttonReleased(double x, double y, int button) override { releases.emplace_back(x, y, button); }
+  void pointerMoved(double x, double y, bool held) override {
+    moves.emplace_back(x, y, held);
+    note('m', x, y);
+  }
+  void buttonReleased(double x, double y, int button) override {
+    releases.emplace_back(x, y, button);
+    note('r', x, y);
+  }
+  void note(char kind, double x, double y) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%c%d,%d ", kind, static_cast<int>(x), static_cast<int>(y));
+    order += text;
+  }
   bool movedTo(double x, double y, bool held) const {
     return !moves.empty() && moves.back() == Move{x, y, held};
   }
   std::vector<Move> moves;
   std::vector<Release> releases;
+  std::string order;  // "m<x>,<y> " for a movement, "r<x>,<y> " for a release, as they came
 };
 
 class X11PointerMonitorTest : public X11DesktopTest {
@@ -123,6 +138,58 @@ TEST_F(X11PointerMonitorTest, AMovementThatGoesOnDuringTheQueriesEndsWhereThePoi
     mouse.join();
     ASSERT_TRUE(arrived) << "last report at " << std::get<0>(listener.moves.back()) << ", "
                          << std::get<1>(listener.moves.back());
+  }
+}
+
+// The program remembers a place of its own until it hears one: the first report must be where the pointer
+// is, although it has not moved. Put there by a warp, which makes no raw motion of its own.
+TEST_F(X11DesktopTest, TheFirstReportIsWhereThePointerIsWhenListeningStarts) {
+  struct Case {
+    int x, y;
+  };
+  for (const Case place : {Case{321, 123}, Case{0, 0}, Case{kScreenWidth - 1, kScreenHeight - 1}}) {
+    SCOPED_TRACE(testing::Message() << "pointer at " << place.x << ", " << place.y);
+    user.WarpTo(place.x, place.y);
+    RecordingListener listener;
+    ASSERT_TRUE(desk->startPointerMonitor(&listener));
+    ASSERT_TRUE(PollUntil([&] { return !listener.moves.empty(); }));
+    EXPECT_EQ(listener.moves.front(), (RecordingListener::Move{place.x, place.y, false}));
+  }
+}
+
+// A pointer moved by a program makes no raw motion: the click that follows is reported where the pointer
+// is, and the movement there comes first, so that a listener that shows something for the click shows it
+// there. A click where the pointer was last reported adds no movement.
+TEST_F(X11PointerMonitorTest, AClickIsReportedWhereThePointerIsAfterAWarp) {
+  struct Case {
+    const char* name;
+    std::function<void(testing_support::XUser&)> act;
+    std::string reports;
+  } cases[] = {
+      {"a click after a warp",
+       [](auto& u) {
+         u.WarpTo(400, 300);
+         u.Click();
+       },
+       "m400,300 r400,300 "},
+      {"a press, a warp, a release",
+       [](auto& u) {
+         u.Button(1, true);
+         u.WarpTo(250, 200);
+         u.Button(1, false);
+       },
+       "m250,200 r250,200 "},
+      {"a click where the pointer was reported", [](auto& u) { u.Click(); }, "r100,100 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    user.MoveTo(100, 100);
+    ASSERT_TRUE(PollUntil([&] { return listener.movedTo(100, 100, false); }));
+    listener.order.clear();
+    const size_t releases = listener.releases.size();
+    c.act(user);
+    ASSERT_TRUE(PollUntil([&] { return listener.releases.size() == releases + 1; }));
+    EXPECT_EQ(listener.order, c.reports);
   }
 }
 

@@ -52,6 +52,7 @@ class X11Desktop : public QObject, public Desktop {
   [[noreturn]] static void EndForLostConnection();
   void drainSoon();
   void watchMonitors();
+  void watchCompositor();
   void readMainScreen();
 
   std::shared_ptr<X11Connection> connection_;
