@@ -305,14 +305,15 @@ class OverlayWhileACompositorComesAndGoes : public OverlaysOverClients,
   QPoint Mismatch() {
     auto& x = program.X();
     if (GetParam() == Overlay::Ring) {
-      // Black on the circle (radius 17.5 about the tip less (-0.5, -3.5)), the window beneath off it.
+      // Black on the circle (radius 17.5 about the tip less (-0.5, -3.5)), the window beneath well off it:
+      // without a compositor the edge pixels that are drawn at all show opaque.
       const int left = kPointerX - 30, top = kPointerY - 28;
       const QImage shot = x.Screenshot(left, top, 100, 100);
       for (int wy = 0; wy < 100; ++wy)
         for (int wx = 0; wx < 100; ++wx) {
           const double d = std::hypot(left + wx - (kPointerX + 0.5), top + wy - (kPointerY + 3.5));
-          if ((d >= 16 && d <= 19 && shot.pixel(wx, wy) != kBlack) ||
-              ((d < 14 || d > 21) && shot.pixel(wx, wy) != kGreen))
+          if ((d >= 16.5 && d <= 18.5 && shot.pixel(wx, wy) != kBlack) ||
+              ((d < 12 || d > 23) && shot.pixel(wx, wy) != kGreen))
             return {wx, wy};
         }
       return {-1, -1};
