@@ -143,8 +143,8 @@ class OverlaysOverClients : public ::testing::Test {
       return program.X().GrabbedElsewhere({XK_Shift_L, XK_Control_L, XK_s});
     })) << program.Output();
   }
-  void StartCompositor(const std::vector<std::string>& options = {}) {
-    compositor = std::make_unique<testing_support::CompositingManager>(program.X(), options);
+  void StartCompositor(testing_support::CompositingManager::Shadows shadows = {}) {
+    compositor = std::make_unique<testing_support::CompositingManager>(program.X(), shadows);
     ASSERT_TRUE(compositor->Running()) << "xcompmgr did not start";
   }
   void ShiftCtrl(uint32_t key) { program.X().KeyChord({XK_Shift_L, XK_Control_L, key}); }
@@ -300,6 +300,12 @@ class OverlayWhileACompositorComesAndGoes : public OverlaysOverClients,
  protected:
   static constexpr QRgb kGreen = 0xFF20C040;
   static constexpr int kPointerX = 640, kPointerY = 400;
+  // An application window from here to the screen's right edge, over all of the ring and most of the
+  // magnifier's window, but not over the square the magnifier enlarges (from (315, 75), 150 pixels).
+  static constexpr int kApplicationLeft = 480;
+  // How far left of a window xcompmgr -c darkens the screen with its shadow: 15 pixels off, 12 of blur.
+  static constexpr int kShadowReach = 40;
+  static QRgb Beneath(int sx, int sy) { return sx >= kApplicationLeft ? kGreen : PatternAt(sx, sy); }
 
   // The whole overlay window as the screen shows it: answers the first wrong pixel, or (-1, -1).
   QPoint Mismatch() {
@@ -318,16 +324,19 @@ class OverlayWhileACompositorComesAndGoes : public OverlaysOverClients,
         }
       return {-1, -1};
     }
-    const QPoint lens =
-        MagnifierMismatch(kMagnifierLeft, kMagnifierTop, [](int, int) { return kGreen; });
+    // The lens shows the root's pattern enlarged, which tells it from the rim alone over the pattern.
+    const QPoint lens = MagnifierMismatch(kMagnifierLeft, kMagnifierTop, Beneath);
     if (lens != QPoint(-1, -1)) return lens;
-    // The rest of the magnifier's 800-pixel window is clear.
+    // The rest of the magnifier's 800-pixel window is clear, but for where the compositor puts the
+    // application window's own shadow.
     const QImage shot = x.Screenshot(kMagnifierLeft, kMagnifierTop, 800, 800);
     for (int wy = 0; wy < 800; wy += 5)
-      for (int wx = 0; wx < 800; wx += 5)
-        if (std::hypot(wx + 0.5 - kZoom / 2.0, wy + 0.5 - kZoom / 2.0) > kZoom / 2.0 + 2 &&
-            shot.pixel(wx, wy) != kGreen)
-          return {wx, wy};
+      for (int wx = 0; wx < 800; wx += 5) {
+        const int sx = kMagnifierLeft + wx, sy = kMagnifierTop + wy;
+        if (std::hypot(wx + 0.5 - kZoom / 2.0, wy + 0.5 - kZoom / 2.0) <= kZoom / 2.0 + 2) continue;
+        if (sx >= kApplicationLeft - kShadowReach && sx < kApplicationLeft) continue;
+        if (shot.pixel(wx, wy) != Beneath(sx, sy)) return {wx, wy};
+      }
     return {-1, -1};
   }
   bool Shown() { return PollUntil([&] { return Mismatch() == QPoint(-1, -1); }); }
@@ -336,8 +345,7 @@ class OverlayWhileACompositorComesAndGoes : public OverlaysOverClients,
 TEST_P(OverlayWhileACompositorComesAndGoes, ItsClearPartsShowTheWindowBeneath) {
   StartProgram();
   auto& x = program.X();
-  // Beneath all of either overlay, its edges (and the shadow the compositor gives it) well away from them.
-  x.CreateWindow(200, 0, 900, 800, kGreen & 0xFFFFFF);
+  x.CreateWindow(kApplicationLeft, 0, x.Width() - kApplicationLeft, x.Height(), kGreen & 0xFFFFFF);
   x.MoveTo(kPointerX, kPointerY);
   if (GetParam() == Overlay::Ring)
     e2e::SwitchRingOn(program);
@@ -347,7 +355,7 @@ TEST_P(OverlayWhileACompositorComesAndGoes, ItsClearPartsShowTheWindowBeneath) {
                        << Mismatch().y() << ")\n"
                        << program.Output();
 
-  StartCompositor({"-c"});
+  StartCompositor(testing_support::CompositingManager::Shadows::UnderOpaqueWindows);
   EXPECT_TRUE(Shown()) << "under the compositor: first mismatch at (" << Mismatch().x() << ", "
                        << Mismatch().y() << ")";
 

@@ -225,9 +225,9 @@ TEST_F(EndToEndOverlays, TheRingSwitchedOnBeforeAnyMotionShowsAtThePointer) {
   EXPECT_TRUE(PollUntil([&] { return RingAroundPointer(900, 560, PatternAt(900, 560)); })) << program.Output();
 }
 
-// A program moves the pointer (`xdotool mousemove` warps it, which makes no raw motion): the ring cannot
-// follow, but a click there draws the click target at the click, and the ring comes back there.
-TEST_F(EndToEndOverlays, AClickAfterAWarpShowsTheTargetAtTheClick) {
+// A program moves the pointer (`xdotool mousemove` warps it, which makes no raw motion): the ring goes
+// there, a click there draws the click target at the click, and the ring comes back there.
+TEST_F(EndToEndOverlays, AfterAWarpTheRingAndAClickAreAtThePointer) {
   StartProgram();
   auto& x = program.X();
   x.MoveTo(500, 400);
@@ -235,6 +235,7 @@ TEST_F(EndToEndOverlays, AClickAfterAWarpShowsTheTargetAtTheClick) {
   x.MoveTo(510, 410);
   ASSERT_TRUE(PollUntil([&] { return RingAroundPointer(510, 410, PatternAt(510, 410)); })) << program.Output();
   x.WarpTo(810, 250);
+  EXPECT_TRUE(PollUntil([&] { return RingAroundPointer(810, 250, PatternAt(810, 250)); }));
   x.Click();
   EXPECT_TRUE(PollUntil([&] { return TargetAroundPointer(810, 250); })) << program.Output();
   EXPECT_TRUE(PollUntil([&] { return x.PixelAt(510 + 18, 414) == PatternAt(510 + 18, 414); }))

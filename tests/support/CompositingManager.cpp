@@ -2,20 +2,22 @@
 
 #include "tests/support/PollUntil.h"
 
+#include <string>
+#include <vector>
+
 namespace testing_support {
 
 namespace {
 
-std::vector<std::string> Command(const std::vector<std::string>& options) {
-  std::vector<std::string> command{"xcompmgr"};
-  command.insert(command.end(), options.begin(), options.end());
-  return command;
+std::vector<std::string> Command(CompositingManager::Shadows shadows) {
+  if (shadows == CompositingManager::Shadows::UnderOpaqueWindows) return {"xcompmgr", "-c"};
+  return {"xcompmgr"};
 }
 
 }  // namespace
 
-CompositingManager::CompositingManager(XUser& user, const std::vector<std::string>& options)
-    : manager_(ChildProcess::Start(Command(options), {.keepStandardError = true})) {
+CompositingManager::CompositingManager(XUser& user, Shadows shadows)
+    : manager_(ChildProcess::Start(Command(shadows), {.keepStandardError = true})) {
   running_ = PollUntil([&] { return user.SelectionOwned("_NET_WM_CM_S0"); });
 }
 

@@ -430,7 +430,8 @@ TEST_F(X11OverlayTest, FollowsACompositorThatStartsAndEnds) {
     EXPECT_TRUE(clicksGoWhereTheyWent());
 
     // With shadows: one under the shaped window would darken its clear pixels.
-    auto compositor = std::make_unique<testing_support::CompositingManager>(user, std::vector<std::string>{"-c"});
+    auto compositor = std::make_unique<testing_support::CompositingManager>(
+        user, testing_support::CompositingManager::Shadows::UnderOpaqueWindows);
     ASSERT_TRUE(compositor->Running()) << "xcompmgr did not start";
     ASSERT_TRUE(PollUntil([&] { return x11.composited(); }));
     EXPECT_TRUE(shown()) << "under the compositor: first mismatch at "

@@ -1,5 +1,6 @@
 #include "tests/x11/X11DesktopFixture.h"
 
+#include <xcb/xinput.h>
 #include <xcb/xtest.h>
 
 #include <atomic>
@@ -157,39 +158,80 @@ TEST_F(X11DesktopTest, TheFirstReportIsWhereThePointerIsWhenListeningStarts) {
   }
 }
 
-// A pointer moved by a program makes no raw motion: the click that follows is reported where the pointer
-// is, and the movement there comes first, so that a listener that shows something for the click shows it
-// there. A click where the pointer was last reported adds no movement.
-TEST_F(X11PointerMonitorTest, AClickIsReportedWhereThePointerIsAfterAWarp) {
+// A program that warps the pointer (a window manager, `xdotool mousemove`, a toolkit through XInput)
+// makes no raw motion: the monitor hears of the warp itself and reports where the pointer went.
+TEST_F(X11PointerMonitorTest, AWarpByAnotherProgramIsReported) {
+  auto* c = user.Connection();
   struct Case {
     const char* name;
-    std::function<void(testing_support::XUser&)> act;
+    std::function<void(int, int)> warp;
+  } cases[] = {
+      {"WarpPointer", [&](int x, int y) { user.WarpTo(x, y); }},
+      {"XIWarpPointer",
+       [&](int x, int y) {
+         // The virtual core pointer is device 2; positions are 16.16 fixed point.
+         xcb_input_xi_warp_pointer(c, XCB_NONE, user.Root(), 0, 0, 0, 0, x * 65536, y * 65536, 2);
+         user.Sync();
+       }},
+  };
+  for (const Case& warp : cases) {
+    SCOPED_TRACE(warp.name);
+    user.MoveTo(100, 100);
+    ASSERT_TRUE(PollUntil([&] { return listener.movedTo(100, 100, false); }));
+    warp.warp(400, 300);
+    EXPECT_TRUE(PollUntil([&] { return listener.movedTo(400, 300, false); }));
+  }
+}
+
+// A pointer moved with no raw motion and no warp request, as when the server puts it into the window a
+// grab confines it to (or a warp where the server cannot record requests): the click that follows is
+// reported where the pointer is, and the movement there comes first, so that a listener that shows
+// something for the click shows it there. A click where the pointer was last reported adds no movement.
+TEST_F(X11PointerMonitorTest, AClickIsReportedWhereThePointerIs) {
+  auto* c = user.Connection();
+  const xcb_window_t cage = user.CreateWindow(400, 300, 1, 1, 0x808080);
+  const auto confine = [&] {
+    std::free(xcb_grab_pointer_reply(
+        c,
+        xcb_grab_pointer(c, 0, cage, XCB_EVENT_MASK_BUTTON_PRESS, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, cage,
+                         XCB_NONE, XCB_CURRENT_TIME),
+        nullptr));
+  };
+  const auto release = [&] {
+    xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
+    user.Sync();
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> act;
     std::string reports;
   } cases[] = {
-      {"a click after a warp",
-       [](auto& u) {
-         u.WarpTo(400, 300);
-         u.Click();
+      {"a click after the pointer was put into a window",
+       [&] {
+         confine();
+         user.Click();
+         release();
        },
        "m400,300 r400,300 "},
-      {"a press, a warp, a release",
-       [](auto& u) {
-         u.Button(1, true);
-         u.WarpTo(250, 200);
-         u.Button(1, false);
+      {"a press, then the pointer put into a window, a release",
+       [&] {
+         user.Button(1, true);
+         confine();
+         user.Button(1, false);
+         release();
        },
-       "m250,200 r250,200 "},
-      {"a click where the pointer was reported", [](auto& u) { u.Click(); }, "r100,100 "},
+       "m400,300 r400,300 "},
+      {"a click where the pointer was reported", [&] { user.Click(); }, "r100,100 "},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  for (const Case& act : cases) {
+    SCOPED_TRACE(act.name);
     user.MoveTo(100, 100);
     ASSERT_TRUE(PollUntil([&] { return listener.movedTo(100, 100, false); }));
     listener.order.clear();
     const size_t releases = listener.releases.size();
-    c.act(user);
+    act.act();
     ASSERT_TRUE(PollUntil([&] { return listener.releases.size() == releases + 1; }));
-    EXPECT_EQ(listener.order, c.reports);
+    EXPECT_EQ(listener.order, act.reports);
   }
 }
 

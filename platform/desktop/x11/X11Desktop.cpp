@@ -8,6 +8,7 @@
 #include "platform/desktop/x11/X11OverlayRouter.h"
 #include "platform/desktop/x11/X11PointerMonitor.h"
 #include "platform/desktop/x11/X11StatusItem.h"
+#include "platform/desktop/x11/X11WarpWatch.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -55,6 +56,7 @@ X11Desktop::X11Desktop(std::shared_ptr<X11Connection> connection)
 X11Desktop::~X11Desktop() {
   // The notifier watches the connection's socket: it goes first, while the socket is still open.
   notifier_.reset();
+  warps_.reset();
   // Overlays may outlive the desktop and still talk to the connection; they must not call back here.
   connection_->setServiceHook(nullptr);
 }
@@ -192,7 +194,13 @@ std::unique_ptr<OverlaySurface> X11Desktop::createOverlay(const ScreenRect& rect
   return std::make_unique<X11Overlay>(connection_, overlays_, rect, connection_->compositorRunning());
 }
 
-bool X11Desktop::startPointerMonitor(PointerListener* listener) { return pointer_->start(listener); }
+// Warps are watched from the first listener on: without RECORD the pointer monitor still finds a warped
+// pointer at the next click.
+bool X11Desktop::startPointerMonitor(PointerListener* listener) {
+  if (!pointer_->start(listener)) return false;
+  if (!warps_) warps_ = X11WarpWatch::Start(connection_, [this] { pointer_->noteWarp(); });
+  return true;
+}
 
 bool X11Desktop::registerHotkey(int id, const HotkeyCombo& combo) {
   return hotkeys_->registerHotkey(id, combo);

@@ -19,6 +19,12 @@ bool X11PointerMonitor::start(PointerListener* listener) {
   return true;
 }
 
+void X11PointerMonitor::noteWarp() {
+  if (!listener_) return;
+  batch_.noteMotion();
+  connection_->serviceSoon();
+}
+
 bool X11PointerMonitor::listen() {
   xcb_connection_t* c = connection_->get();
   if (!connection_->hasExtension(&xcb_input_id)) return false;
@@ -112,8 +118,8 @@ bool X11PointerMonitor::reportBatch() {
   const int y = connection_->mainScreen().yFromRoot(pointer->root_y);
   const bool held = (pointer->mask & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3)) != 0;
   for (const PointerBatch::Report& report : reports) {
-    // A pointer that a program moved (a window manager, `xdotool mousemove`) makes no raw motion: a
-    // click is where the pointer is now, and the listener hears of the place before the click, so that
+    // A pointer that moved without raw motion (a warp the desktop could not watch, a grab that confines
+    // it to a window) is where a click finds it: the listener hears of the place before the click, so that
     // what it shows for the click is there. A press where the pointer was last reported says nothing new.
     if (report.kind != PointerBatch::Report::Kind::Move) {
       if (!placed_ || x != lastX_ || y != lastY_) reportMove(x, y, held);

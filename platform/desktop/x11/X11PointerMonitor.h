@@ -27,6 +27,8 @@ class X11PointerMonitor {
   // Answers False when the server has no XInput 2. The first report, at the next drain, is where the
   // pointer is now.
   bool start(PointerListener* listener);
+  // A program warped the pointer (see X11WarpWatch): the next drain reports where it is now.
+  void noteWarp();
   // Takes the raw events and pointer mapping changes; answers whether the event was one of those.
   bool handleEvent(const xcb_generic_event_t& event);
   // Reports what the batch since the last call did; answers whether there was anything (and so a round
