@@ -296,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutACompositor, MagnifierOverAnApplication, 
 enum class Overlay { Ring, Magnifier };
 
 class OverlayWhileACompositorComesAndGoes : public OverlaysOverClients,
-                                           public ::testing::WithParamInterface<Overlay> {
+                                            public ::testing::WithParamInterface<Overlay> {
  protected:
   static constexpr QRgb kGreen = 0xFF20C040;
   static constexpr int kPointerX = 640, kPointerY = 400;
@@ -339,7 +339,9 @@ class OverlayWhileACompositorComesAndGoes : public OverlaysOverClients,
       }
     return {-1, -1};
   }
-  bool Shown() { return PollUntil([&] { return Mismatch() == QPoint(-1, -1); }); }
+  bool Shown() {
+    return PollUntil([&] { return Mismatch() == QPoint(-1, -1); });
+  }
 };
 
 TEST_P(OverlayWhileACompositorComesAndGoes, ItsClearPartsShowTheWindowBeneath) {

@@ -222,7 +222,8 @@ TEST_F(EndToEndOverlays, TheRingSwitchedOnBeforeAnyMotionShowsAtThePointer) {
   x.WarpTo(900, 560);
   StartProgram();
   e2e::SwitchRingOn(program);
-  EXPECT_TRUE(PollUntil([&] { return RingAroundPointer(900, 560, PatternAt(900, 560)); })) << program.Output();
+  EXPECT_TRUE(PollUntil([&] { return RingAroundPointer(900, 560, PatternAt(900, 560)); }))
+      << program.Output();
 }
 
 // A program moves the pointer (`xdotool mousemove` warps it, which makes no raw motion): the ring goes
@@ -233,7 +234,8 @@ TEST_F(EndToEndOverlays, AfterAWarpTheRingAndAClickAreAtThePointer) {
   x.MoveTo(500, 400);
   e2e::SwitchRingOn(program);
   x.MoveTo(510, 410);
-  ASSERT_TRUE(PollUntil([&] { return RingAroundPointer(510, 410, PatternAt(510, 410)); })) << program.Output();
+  ASSERT_TRUE(PollUntil([&] { return RingAroundPointer(510, 410, PatternAt(510, 410)); }))
+      << program.Output();
   x.WarpTo(810, 250);
   EXPECT_TRUE(PollUntil([&] { return RingAroundPointer(810, 250, PatternAt(810, 250)); }));
   x.Click();

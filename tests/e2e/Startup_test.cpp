@@ -61,14 +61,16 @@ TEST(EndToEndStartup, WithoutADisplayItSaysSoAndFails) {
 // combinations the first one holds. The first one goes on as before.
 TEST(EndToEndStartup, ASecondStartShowsNothingAndLeavesTheFirstAsItWas) {
   RunningProgram program{RunningProgram::Session{.windowManager = true}};
-  WriteFile(program.GeneralSettings(), "<pZoomSize>300</pZoomSize>\n<pUpdateAtStartup>FALSE</pUpdateAtStartup>\n"
-                                       "<pControlPanel>TRUE</pControlPanel>\n");
+  WriteFile(program.GeneralSettings(),
+            "<pZoomSize>300</pZoomSize>\n<pUpdateAtStartup>FALSE</pUpdateAtStartup>\n"
+            "<pControlPanel>TRUE</pControlPanel>\n");
   program.Start();
   auto& x = program.X();
   e2e::WaitForStatusIcon(program);
   e2e::WaitForControlPanel(program);
-  ASSERT_TRUE(PollUntil([&] { return x.GrabbedElsewhere({XK_Shift_L, XK_Control_L, XK_s}); }))
-      << program.Output();
+  ASSERT_TRUE(PollUntil([&] {
+    return x.GrabbedElsewhere({XK_Shift_L, XK_Control_L, XK_s});
+  })) << program.Output();
   const auto shown = [&] {
     std::set<xcb_window_t> windows;
     for (const auto& w : x.TopLevelWindows())

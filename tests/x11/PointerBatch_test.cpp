@@ -35,12 +35,16 @@ TEST(PointerBatch, OneMovementPerBatchInThePlaceOfTheLastMotion) {
   struct Case {
     std::string events, reports;
   } cases[] = {
-      {"", ""},        {"mmmm", "m"},
-      {"1", "1"},      {"mmm1", "m1"},  // released after moving: the target comes after the ring
-      {"1mmm", "1m"},                   // moved after the release: the ring comes back
-      {"m1m3", "1m3"}, {"m13", "m13"},
-      {"a1", "a1"},    {"mma1", "ma1"},  // a click after moving
-      {"amm1", "am1"},                   // a drag
+      {"", ""},
+      {"mmmm", "m"},
+      {"1", "1"},
+      {"mmm1", "m1"},  // released after moving: the target comes after the ring
+      {"1mmm", "1m"},  // moved after the release: the ring comes back
+      {"m1m3", "1m3"},
+      {"m13", "m13"},
+      {"a1", "a1"},
+      {"mma1", "ma1"},  // a click after moving
+      {"amm1", "am1"},  // a drag
       {"ambm12", "abm12"},
   };
   for (const Case& c : cases) EXPECT_EQ(Reports(c.events), c.reports) << c.events;

@@ -393,8 +393,8 @@ TEST_F(X11OverlayTest, FollowsACompositorThatStartsAndEnds) {
   auto* c = user.Connection();
   const auto property = [&](xcb_window_t window, const char* name) -> uint32_t {
     std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, window, user.Atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1),
-                               nullptr),
+        xcb_get_property_reply(
+            c, xcb_get_property(c, 0, window, user.Atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1), nullptr),
         &std::free);
     if (!reply || xcb_get_property_value_length(reply.get()) != 4) return 0xffffffffu;
     return *static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
@@ -409,7 +409,8 @@ TEST_F(X11OverlayTest, FollowsACompositorThatStartsAndEnds) {
     overlay->present(Ring());
     const auto shown = [&] {
       return PollUntil([&] {
-        return FirstClearOrOpaqueMismatch(user.Screenshot(200, 150, 100, 100), Ring(), kBeneath) == QPoint(-1, -1);
+        return FirstClearOrOpaqueMismatch(user.Screenshot(200, 150, 100, 100), Ring(), kBeneath) ==
+               QPoint(-1, -1);
       });
     };
     // A click on a clear pixel reaches the window beneath; one on the ring reaches the overlay, or the
@@ -434,16 +435,18 @@ TEST_F(X11OverlayTest, FollowsACompositorThatStartsAndEnds) {
         user, testing_support::CompositingManager::Shadows::UnderOpaqueWindows);
     ASSERT_TRUE(compositor->Running()) << "xcompmgr did not start";
     ASSERT_TRUE(PollUntil([&] { return x11.composited(); }));
-    EXPECT_TRUE(shown()) << "under the compositor: first mismatch at "
-                         << FirstClearOrOpaqueMismatch(user.Screenshot(200, 150, 100, 100), Ring(), kBeneath).x();
+    EXPECT_TRUE(shown())
+        << "under the compositor: first mismatch at "
+        << FirstClearOrOpaqueMismatch(user.Screenshot(200, 150, 100, 100), Ring(), kBeneath).x();
     EXPECT_TRUE(clicksGoWhereTheyWent());
     EXPECT_EQ(property(x11.window(), "_COMPTON_SHADOW"), 0u);
     EXPECT_EQ(property(x11.window(), "_NET_WM_WINDOW_TYPE"), user.Atom("_NET_WM_WINDOW_TYPE_DND"));
 
     compositor.reset();
     ASSERT_TRUE(PollUntil([&] { return !x11.composited(); }));
-    EXPECT_TRUE(shown()) << "after the compositor: first mismatch at "
-                         << FirstClearOrOpaqueMismatch(user.Screenshot(200, 150, 100, 100), Ring(), kBeneath).x();
+    EXPECT_TRUE(shown())
+        << "after the compositor: first mismatch at "
+        << FirstClearOrOpaqueMismatch(user.Screenshot(200, 150, 100, 100), Ring(), kBeneath).x();
     EXPECT_TRUE(clicksGoWhereTheyWent());
   }
 }

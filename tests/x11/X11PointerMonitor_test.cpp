@@ -191,11 +191,11 @@ TEST_F(X11PointerMonitorTest, AClickIsReportedWhereThePointerIs) {
   auto* c = user.Connection();
   const xcb_window_t cage = user.CreateWindow(400, 300, 1, 1, 0x808080);
   const auto confine = [&] {
-    std::free(xcb_grab_pointer_reply(
-        c,
-        xcb_grab_pointer(c, 0, cage, XCB_EVENT_MASK_BUTTON_PRESS, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, cage,
-                         XCB_NONE, XCB_CURRENT_TIME),
-        nullptr));
+    std::free(
+        xcb_grab_pointer_reply(c,
+                               xcb_grab_pointer(c, 0, cage, XCB_EVENT_MASK_BUTTON_PRESS, XCB_GRAB_MODE_ASYNC,
+                                                XCB_GRAB_MODE_ASYNC, cage, XCB_NONE, XCB_CURRENT_TIME),
+                               nullptr));
   };
   const auto release = [&] {
     xcb_ungrab_pointer(c, XCB_CURRENT_TIME);

@@ -92,7 +92,9 @@ bool X11Connection::hasExtension(xcb_extension_t* extension) const {
   return data && data->present;
 }
 
-xcb_atom_t X11Connection::compositorSelection() { return atom("_NET_WM_CM_S" + std::to_string(screenNumber_)); }
+xcb_atom_t X11Connection::compositorSelection() {
+  return atom("_NET_WM_CM_S" + std::to_string(screenNumber_));
+}
 
 bool X11Connection::compositorRunning() {
   const xcb_atom_t selection = compositorSelection();

@@ -20,7 +20,7 @@ constexpr uint8_t kFromClient = 1;
 }  // namespace
 
 std::unique_ptr<X11WarpWatch> X11WarpWatch::Start(std::shared_ptr<X11Connection> connection,
-                                                 std::function<void()> warped) {
+                                                  std::function<void()> warped) {
   xcb_connection_t* c = connection->get();
   if (!connection->hasExtension(&xcb_record_id)) return nullptr;
   if (!connection->reply(xcb_record_query_version_reply, xcb_record_query_version(c, 1, 13))) return nullptr;
@@ -44,11 +44,12 @@ std::unique_ptr<X11WarpWatch> X11WarpWatch::Start(std::shared_ptr<X11Connection>
     connection->flush();
     return nullptr;
   }
-  return std::unique_ptr<X11WarpWatch>(new X11WarpWatch(std::move(connection), data, context, std::move(warped)));
+  return std::unique_ptr<X11WarpWatch>(
+      new X11WarpWatch(std::move(connection), data, context, std::move(warped)));
 }
 
-X11WarpWatch::X11WarpWatch(std::shared_ptr<X11Connection> connection, xcb_connection_t* data, uint32_t context,
-                           std::function<void()> warped)
+X11WarpWatch::X11WarpWatch(std::shared_ptr<X11Connection> connection, xcb_connection_t* data,
+                           uint32_t context, std::function<void()> warped)
     : connection_(std::move(connection)), data_(data), context_(context), warped_(std::move(warped)) {
   enableSequence_ = xcb_record_enable_context(data_, context_).sequence;
   xcb_flush(data_);
