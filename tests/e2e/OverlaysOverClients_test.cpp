@@ -26,6 +26,7 @@
 #include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -142,8 +143,8 @@ class OverlaysOverClients : public ::testing::Test {
       return program.X().GrabbedElsewhere({XK_Shift_L, XK_Control_L, XK_s});
     })) << program.Output();
   }
-  void StartCompositor() {
-    compositor = std::make_unique<testing_support::CompositingManager>(program.X());
+  void StartCompositor(testing_support::CompositingManager::Shadows shadows = {}) {
+    compositor = std::make_unique<testing_support::CompositingManager>(program.X(), shadows);
     ASSERT_TRUE(compositor->Running()) << "xcompmgr did not start";
   }
   void ShiftCtrl(uint32_t key) { program.X().KeyChord({XK_Shift_L, XK_Control_L, key}); }
@@ -286,6 +287,91 @@ TEST_P(MagnifierOverAnApplication, AClickCapturesTheWindowAsItRepainted) {
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutACompositor, MagnifierOverAnApplication, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& param) {
                            return param.param ? "Composited" : "Plain";
+                         });
+
+// A compositor that starts or ends while an overlay is up (the session switches compositing on or off, the
+// compositor crashes or is restarted), over an application's window: the overlay's clear parts show the
+// window all along. Under the compositor no shadow darkens them (xcompmgr -c puts one under every window
+// it does not blend), and once it is gone no dark rectangle hides them.
+enum class Overlay { Ring, Magnifier };
+
+class OverlayWhileACompositorComesAndGoes : public OverlaysOverClients,
+                                            public ::testing::WithParamInterface<Overlay> {
+ protected:
+  static constexpr QRgb kGreen = 0xFF20C040;
+  static constexpr int kPointerX = 640, kPointerY = 400;
+  // An application window from here to the screen's right edge, over all of the ring and most of the
+  // magnifier's window, but not over the square the magnifier enlarges (from (315, 75), 150 pixels).
+  static constexpr int kApplicationLeft = 480;
+  // How far left of a window xcompmgr -c darkens the screen with its shadow: 15 pixels off, 12 of blur.
+  static constexpr int kShadowReach = 40;
+  static QRgb Beneath(int sx, int sy) { return sx >= kApplicationLeft ? kGreen : PatternAt(sx, sy); }
+
+  // The whole overlay window as the screen shows it: answers the first wrong pixel, or (-1, -1).
+  QPoint Mismatch() {
+    auto& x = program.X();
+    if (GetParam() == Overlay::Ring) {
+      // Black on the circle (radius 17.5 about the tip less (-0.5, -3.5)), the window beneath well off it:
+      // without a compositor the edge pixels that are drawn at all show opaque.
+      const int left = kPointerX - 30, top = kPointerY - 28;
+      const QImage shot = x.Screenshot(left, top, 100, 100);
+      for (int wy = 0; wy < 100; ++wy)
+        for (int wx = 0; wx < 100; ++wx) {
+          const double d = std::hypot(left + wx - (kPointerX + 0.5), top + wy - (kPointerY + 3.5));
+          if ((d >= 16.5 && d <= 18.5 && shot.pixel(wx, wy) != kBlack) ||
+              ((d < 12 || d > 23) && shot.pixel(wx, wy) != kGreen))
+            return {wx, wy};
+        }
+      return {-1, -1};
+    }
+    // The lens shows the root's pattern enlarged, which tells it from the rim alone over the pattern.
+    const QPoint lens = MagnifierMismatch(kMagnifierLeft, kMagnifierTop, Beneath);
+    if (lens != QPoint(-1, -1)) return lens;
+    // The rest of the magnifier's 800-pixel window is clear, but for where the compositor puts the
+    // application window's own shadow.
+    const QImage shot = x.Screenshot(kMagnifierLeft, kMagnifierTop, 800, 800);
+    for (int wy = 0; wy < 800; wy += 5)
+      for (int wx = 0; wx < 800; wx += 5) {
+        const int sx = kMagnifierLeft + wx, sy = kMagnifierTop + wy;
+        if (std::hypot(wx + 0.5 - kZoom / 2.0, wy + 0.5 - kZoom / 2.0) <= kZoom / 2.0 + 2) continue;
+        if (sx >= kApplicationLeft - kShadowReach && sx < kApplicationLeft) continue;
+        if (shot.pixel(wx, wy) != Beneath(sx, sy)) return {wx, wy};
+      }
+    return {-1, -1};
+  }
+  bool Shown() {
+    return PollUntil([&] { return Mismatch() == QPoint(-1, -1); });
+  }
+};
+
+TEST_P(OverlayWhileACompositorComesAndGoes, ItsClearPartsShowTheWindowBeneath) {
+  StartProgram();
+  auto& x = program.X();
+  x.CreateWindow(kApplicationLeft, 0, x.Width() - kApplicationLeft, x.Height(), kGreen & 0xFFFFFF);
+  x.MoveTo(kPointerX, kPointerY);
+  if (GetParam() == Overlay::Ring)
+    e2e::SwitchRingOn(program);
+  else
+    ShiftCtrl(XK_Return);
+  ASSERT_TRUE(Shown()) << "without a compositor: first mismatch at (" << Mismatch().x() << ", "
+                       << Mismatch().y() << ")\n"
+                       << program.Output();
+
+  StartCompositor(testing_support::CompositingManager::Shadows::UnderOpaqueWindows);
+  EXPECT_TRUE(Shown()) << "under the compositor: first mismatch at (" << Mismatch().x() << ", "
+                       << Mismatch().y() << ")";
+
+  compositor.reset();
+  ASSERT_TRUE(PollUntil([&] { return !x.SelectionOwned("_NET_WM_CM_S0"); }));
+  EXPECT_TRUE(Shown()) << "after the compositor: first mismatch at (" << Mismatch().x() << ", "
+                       << Mismatch().y() << ")";
+  EXPECT_TRUE(program.Running()) << program.Output();
+}
+
+INSTANTIATE_TEST_SUITE_P(RingAndMagnifier, OverlayWhileACompositorComesAndGoes,
+                         ::testing::Values(Overlay::Ring, Overlay::Magnifier),
+                         [](const ::testing::TestParamInfo<Overlay>& param) {
+                           return param.param == Overlay::Ring ? "Ring" : "Magnifier";
                          });
 
 }  // namespace

@@ -214,3 +214,34 @@ TEST_F(EndToEndOverlays, ACombinationHeldByAnotherClientGivesAWarningAndTheOther
   }));
   EXPECT_TRUE(program.Running());
 }
+
+// The pointer put somewhere before the program starts (and the start-up default of a 1280 x 800 screen,
+// (600, 260), far from it): the ring switched on before the mouse moves shows at the pointer.
+TEST_F(EndToEndOverlays, TheRingSwitchedOnBeforeAnyMotionShowsAtThePointer) {
+  auto& x = program.X();
+  x.WarpTo(900, 560);
+  StartProgram();
+  e2e::SwitchRingOn(program);
+  EXPECT_TRUE(PollUntil([&] { return RingAroundPointer(900, 560, PatternAt(900, 560)); }))
+      << program.Output();
+}
+
+// A program moves the pointer (`xdotool mousemove` warps it, which makes no raw motion): the ring goes
+// there, a click there draws the click target at the click, and the ring comes back there.
+TEST_F(EndToEndOverlays, AfterAWarpTheRingAndAClickAreAtThePointer) {
+  StartProgram();
+  auto& x = program.X();
+  x.MoveTo(500, 400);
+  e2e::SwitchRingOn(program);
+  x.MoveTo(510, 410);
+  ASSERT_TRUE(PollUntil([&] { return RingAroundPointer(510, 410, PatternAt(510, 410)); }))
+      << program.Output();
+  x.WarpTo(810, 250);
+  EXPECT_TRUE(PollUntil([&] { return RingAroundPointer(810, 250, PatternAt(810, 250)); }));
+  x.Click();
+  EXPECT_TRUE(PollUntil([&] { return TargetAroundPointer(810, 250); })) << program.Output();
+  EXPECT_TRUE(PollUntil([&] { return x.PixelAt(510 + 18, 414) == PatternAt(510 + 18, 414); }))
+      << "nothing left at the place before the warp";
+  x.MoveTo(812, 252);
+  EXPECT_TRUE(PollUntil([&] { return RingAroundPointer(812, 252, PatternAt(812, 252)); }));
+}

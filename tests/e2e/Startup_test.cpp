@@ -1,10 +1,18 @@
+#include "tests/e2e/ProgramOnScreen.h"
 #include "tests/e2e/RunningProgram.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/PollUntil.h"
 #include "tests/support/TempHome.h"
 
+#include <X11/keysym.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <set>
+#include <string>
 
 using e2e::RunningProgram;
 using testing_support::PollUntil;
@@ -46,4 +54,51 @@ TEST(EndToEndStartup, WithoutADisplayItSaysSoAndFails) {
   const int status = pclose(pipe);
   EXPECT_NE(WEXITSTATUS(status), 0);
   EXPECT_NE(std::string(buffer, n).find("no X display"), std::string::npos) << buffer;
+}
+
+// A second start in the same session (a launcher clicked twice, an autostart entry listed twice) finds
+// the first and ends at once, having said so in one line: no window, no icon, no warning about
+// combinations the first one holds. The first one goes on as before.
+TEST(EndToEndStartup, ASecondStartShowsNothingAndLeavesTheFirstAsItWas) {
+  RunningProgram program{RunningProgram::Session{.windowManager = true}};
+  WriteFile(program.GeneralSettings(),
+            "<pZoomSize>300</pZoomSize>\n<pUpdateAtStartup>FALSE</pUpdateAtStartup>\n"
+            "<pControlPanel>TRUE</pControlPanel>\n");
+  program.Start();
+  auto& x = program.X();
+  e2e::WaitForStatusIcon(program);
+  e2e::WaitForControlPanel(program);
+  ASSERT_TRUE(PollUntil([&] {
+    return x.GrabbedElsewhere({XK_Shift_L, XK_Control_L, XK_s});
+  })) << program.Output();
+  const auto shown = [&] {
+    std::set<xcb_window_t> windows;
+    for (const auto& w : x.TopLevelWindows())
+      if (w.mapped) windows.insert(w.id);
+    for (const auto& w : x.EmbeddedWindowsOfClass("orbilux")) windows.insert(w.id);
+    return windows;
+  };
+  const std::set<xcb_window_t> before = shown();
+
+  const auto said = program.Home().Path() / "second.log";
+  auto second = testing_support::ChildProcess::Start(
+      {ORBILUX_BINARY}, {.environment = {{"QT_QPA_PLATFORM", std::nullopt}}, .output = said});
+  // Whatever it shows while it runs is seen here.
+  std::set<xcb_window_t> seen;
+  const bool ended = PollUntil([&] {
+    for (xcb_window_t w : shown())
+      if (!before.contains(w)) seen.insert(w);
+    return !second.Running();
+  });
+  ASSERT_TRUE(ended) << ReadFile(said);
+  EXPECT_EQ(second.ExitStatus(), 0);
+  const std::string output = ReadFile(said);
+  EXPECT_EQ(std::ranges::count(output, '\n'), 1) << output;
+  EXPECT_TRUE(output.ends_with("\n")) << output;
+  EXPECT_TRUE(seen.empty()) << seen.size() << " windows or icons shown by the second start";
+  EXPECT_EQ(shown(), before);
+
+  EXPECT_TRUE(program.Running());
+  e2e::SwitchRingOn(program);
+  EXPECT_TRUE(program.Running()) << program.Output();
 }

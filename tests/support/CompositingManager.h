@@ -9,7 +9,10 @@ namespace testing_support {
 // once it owns the compositing manager selection (or gave up waiting), and ended by the destructor.
 class CompositingManager {
  public:
-  explicit CompositingManager(XUser& user);
+  // Plain, or with the soft shadows it puts under every window that it does not take for translucent (an
+  // ARGB window is one): xcompmgr -c.
+  enum class Shadows { None, UnderOpaqueWindows };
+  explicit CompositingManager(XUser& user, Shadows shadows = Shadows::None);
 
   // Whether it took over the screen: overlays made from now on are blended by it.
   bool Running() const { return running_; }

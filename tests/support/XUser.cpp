@@ -79,6 +79,11 @@ void XUser::SendMoveTo(int x, int y) {
   xcb_flush(c_);
 }
 
+void XUser::WarpTo(int x, int y) {
+  xcb_warp_pointer(c_, XCB_NONE, Root(), 0, 0, 0, 0, Coord(x), Coord(y));
+  Sync();
+}
+
 void XUser::Button(int button, bool down) {
   xcb_test_fake_input(c_, down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, static_cast<uint8_t>(button),
                       XCB_CURRENT_TIME, XCB_NONE, 0, 0, XCB_NONE);

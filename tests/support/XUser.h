@@ -35,6 +35,9 @@ class XUser {
   void MoveTo(int x, int y);
   // The same, sent without waiting for the server: a stream of movements at a mouse's pace.
   void SendMoveTo(int x, int y);
+  // The pointer moved by a program (a window manager, `xdotool mousemove`): a warp, which produces no
+  // raw motion.
+  void WarpTo(int x, int y);
   void Button(int button, bool down);
   void Click(int button = 1);
   // Keys by keysym (XK_Control_L, XK_p, ...).
@@ -96,11 +99,11 @@ class XUser {
   bool SelectionOwned(const char* name);
   // Whether the server has the window's top-left corner at this root position.
   bool WindowIsAt(xcb_window_t window, int x, int y);
+  xcb_atom_t Atom(const char* name);  // interned
 
  private:
   void ReadEvents();
   std::optional<TopLevelWindow> Describe(xcb_window_t id, xcb_window_t frame);
-  xcb_atom_t Atom(const char* name);
 
   xcb_connection_t* c_ = nullptr;
   xcb_screen_t* screen_ = nullptr;

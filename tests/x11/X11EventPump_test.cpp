@@ -90,7 +90,7 @@ TEST_F(X11EventPumpTest, ANestedLoopOpenedFromAnEventKeepsGettingEventsAndTheOut
 TEST_F(X11EventPumpTest, AnEventReadWhileAHandlerWaitedForAReplyIsHandled) {
   struct WaitingPointer : desktop::PointerListener {
     void pointerMoved(double, double, bool) override {
-      if (std::exchange(first, false)) whileHandling();
+      if (whileHandling && std::exchange(first, false)) whileHandling();
     }
     void buttonReleased(double, double, int) override {}
     bool first = true;
@@ -100,13 +100,14 @@ TEST_F(X11EventPumpTest, AnEventReadWhileAHandlerWaitedForAReplyIsHandled) {
   desk->setHotkeyListener(&hotkeys);
   ASSERT_TRUE(desk->registerHotkey(2, {kS, desktop::kShift | desktop::kControl}));
   ASSERT_TRUE(desk->startPointerMonitor(&pointer));
+  // The setting up left the desktop a drain to do (which reports where the pointer is), which would take
+  // the movement before the socket notifier does: the movement must come through the notifier, which then
+  // has nothing more to announce.
+  QCoreApplication::processEvents();
   pointer.whileHandling = [&] {
     Chord(user, kS);  // done by the server once this returns
     desk->sync();
   };
-  // The setting up left the desktop a drain to do, which would take the movement before the socket
-  // notifier does: the movement must come through the notifier, which then has nothing more to announce.
-  QCoreApplication::processEvents();
   user.MoveTo(200, 100);
   EXPECT_TRUE(PollUntil([&] { return hotkeys.ids.size() == 1; }, std::chrono::seconds(5)));
 }

@@ -46,6 +46,19 @@ QPoint FirstMismatch(const QImage& screen, const QImage& picture, uint32_t benea
   return {-1, -1};
 }
 
+// The same where the picture is wholly clear or wholly drawn, which reads alike with a compositor and
+// without one: drawn pixels opaque in their own colour, clear ones showing what lies beneath.
+QPoint FirstClearOrOpaqueMismatch(const QImage& screen, const QImage& picture, uint32_t beneath) {
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      const QRgb drawn = picture.pixel(x, y);
+      if (qAlpha(drawn) != 0 && qAlpha(drawn) != 255) continue;
+      const QRgb expected = qAlpha(drawn) == 0 ? 0xff000000u | beneath : drawn;
+      if (screen.pixel(x, y) != expected) return {x, y};
+    }
+  return {-1, -1};
+}
+
 struct RecordingHandler : desktop::OverlayInputHandler {
   void overlayMouse(const OverlayMouseEvent& event) override {
     events.push_back(event);
@@ -363,6 +376,78 @@ TEST_F(X11OverlayTest, WithACompositorAPictureThatGrowsIsShownWhole) {
         << "round " << round << std::hex << ": " << user.PixelAt(100 + kSize / 2, 100 + kSize / 2);
     overlay->close();
     ASSERT_TRUE(PollUntil([&] { return user.PixelAt(100 + kSize / 2, 100 + 4) == 0xffffffffu; }));
+  }
+}
+
+// A compositor that starts while an overlay is up, and ends again: each time the overlay becomes what it
+// would be if made now (an ARGB window, or one shaped to its pixels), at its place, with its picture, its
+// clicks going where they went, and asking the compositor for no shadow. Over a client's window, whose
+// pixels the clear parts must show: a window that stayed ARGB after the compositor's end would show
+// them black, and one that stayed shaped under it would carry a shadow that hides them.
+TEST_F(X11OverlayTest, FollowsACompositorThatStartsAndEnds) {
+  QImage solid(16, 16, QImage::Format_RGB32);
+  solid.fill(0xff000000u | kRootColour);
+  user.SetRootPicture(solid);
+  constexpr uint32_t kBeneath = 0x20c040;
+  const xcb_window_t beneath = user.CreateWindow(150, 100, 300, 250, kBeneath);
+  auto* c = user.Connection();
+  const auto property = [&](xcb_window_t window, const char* name) -> uint32_t {
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(
+            c, xcb_get_property(c, 0, window, user.Atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1), nullptr),
+        &std::free);
+    if (!reply || xcb_get_property_value_length(reply.get()) != 4) return 0xffffffffu;
+    return *static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+  };
+  for (const bool ignoreClicks : {false, true}) {
+    SCOPED_TRACE(ignoreClicks ? "ignoring clicks" : "taking clicks");
+    auto overlay = desk->createOverlay({200, 150, 100, 100});
+    auto& x11 = dynamic_cast<desktop::X11Overlay&>(*overlay);
+    overlay->setInputHandler(&handler);
+    overlay->setIgnoreClicks(ignoreClicks);
+    overlay->show();
+    overlay->present(Ring());
+    const auto shown = [&] {
+      return PollUntil([&] {
+        return FirstClearOrOpaqueMismatch(user.Screenshot(200, 150, 100, 100), Ring(), kBeneath) ==
+               QPoint(-1, -1);
+      });
+    };
+    // A click on a clear pixel reaches the window beneath; one on the ring reaches the overlay, or the
+    // window beneath too when the overlay ignores clicks.
+    const auto clicksGoWhereTheyWent = [&] {
+      const size_t before = user.ButtonPresses().size();
+      handler.events.clear();
+      Click(200 + kInsideX, 150 + kInsideY);
+      Click(200 + kOnRingX, 150 + kOnRingY);
+      if (ignoreClicks)
+        return PollUntil([&] { return user.ButtonPresses().size() == before + 2; }) &&
+               user.ButtonPresses().back().window == beneath && handler.events.empty();
+      return PollUntil([&] { return handler.has(OverlayMouseEvent::Kind::Release); }) &&
+             user.ButtonPresses().size() == before + 1 && user.ButtonPresses().back().window == beneath;
+    };
+    ASSERT_TRUE(shown()) << "no compositor yet";
+    ASSERT_FALSE(x11.composited());
+    EXPECT_TRUE(clicksGoWhereTheyWent());
+
+    // With shadows: one under the shaped window would darken its clear pixels.
+    auto compositor = std::make_unique<testing_support::CompositingManager>(
+        user, testing_support::CompositingManager::Shadows::UnderOpaqueWindows);
+    ASSERT_TRUE(compositor->Running()) << "xcompmgr did not start";
+    ASSERT_TRUE(PollUntil([&] { return x11.composited(); }));
+    EXPECT_TRUE(shown())
+        << "under the compositor: first mismatch at "
+        << FirstClearOrOpaqueMismatch(user.Screenshot(200, 150, 100, 100), Ring(), kBeneath).x();
+    EXPECT_TRUE(clicksGoWhereTheyWent());
+    EXPECT_EQ(property(x11.window(), "_COMPTON_SHADOW"), 0u);
+    EXPECT_EQ(property(x11.window(), "_NET_WM_WINDOW_TYPE"), user.Atom("_NET_WM_WINDOW_TYPE_DND"));
+
+    compositor.reset();
+    ASSERT_TRUE(PollUntil([&] { return !x11.composited(); }));
+    EXPECT_TRUE(shown())
+        << "after the compositor: first mismatch at "
+        << FirstClearOrOpaqueMismatch(user.Screenshot(200, 150, 100, 100), Ring(), kBeneath).x();
+    EXPECT_TRUE(clicksGoWhereTheyWent());
   }
 }
 

@@ -1,11 +1,15 @@
 #include "tests/x11/X11DesktopFixture.h"
 
+#include <xcb/xinput.h>
 #include <xcb/xtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -16,13 +20,25 @@ namespace {
 struct RecordingListener : desktop::PointerListener {
   using Move = std::tuple<double, double, bool>;
   using Release = std::tuple<double, double, int>;
-  void pointerMoved(double x, double y, bool held) override { moves.emplace_back(x, y, held); }
-  void buttonReleased(double x, double y, int button) override { releases.emplace_back(x, y, button); }
+  void pointerMoved(double x, double y, bool held) override {
+    moves.emplace_back(x, y, held);
+    note('m', x, y);
+  }
+  void buttonReleased(double x, double y, int button) override {
+    releases.emplace_back(x, y, button);
+    note('r', x, y);
+  }
+  void note(char kind, double x, double y) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%c%d,%d ", kind, static_cast<int>(x), static_cast<int>(y));
+    order += text;
+  }
   bool movedTo(double x, double y, bool held) const {
     return !moves.empty() && moves.back() == Move{x, y, held};
   }
   std::vector<Move> moves;
   std::vector<Release> releases;
+  std::string order;  // "m<x>,<y> " for a movement, "r<x>,<y> " for a release, as they came
 };
 
 class X11PointerMonitorTest : public X11DesktopTest {
@@ -123,6 +139,99 @@ TEST_F(X11PointerMonitorTest, AMovementThatGoesOnDuringTheQueriesEndsWhereThePoi
     mouse.join();
     ASSERT_TRUE(arrived) << "last report at " << std::get<0>(listener.moves.back()) << ", "
                          << std::get<1>(listener.moves.back());
+  }
+}
+
+// The program remembers a place of its own until it hears one: the first report must be where the pointer
+// is, although it has not moved. Put there by a warp, which makes no raw motion of its own.
+TEST_F(X11DesktopTest, TheFirstReportIsWhereThePointerIsWhenListeningStarts) {
+  struct Case {
+    int x, y;
+  };
+  for (const Case place : {Case{321, 123}, Case{0, 0}, Case{kScreenWidth - 1, kScreenHeight - 1}}) {
+    SCOPED_TRACE(testing::Message() << "pointer at " << place.x << ", " << place.y);
+    user.WarpTo(place.x, place.y);
+    RecordingListener listener;
+    ASSERT_TRUE(desk->startPointerMonitor(&listener));
+    ASSERT_TRUE(PollUntil([&] { return !listener.moves.empty(); }));
+    EXPECT_EQ(listener.moves.front(), (RecordingListener::Move{place.x, place.y, false}));
+  }
+}
+
+// A program that warps the pointer (a window manager, `xdotool mousemove`, a toolkit through XInput)
+// makes no raw motion: the monitor hears of the warp itself and reports where the pointer went.
+TEST_F(X11PointerMonitorTest, AWarpByAnotherProgramIsReported) {
+  auto* c = user.Connection();
+  struct Case {
+    const char* name;
+    std::function<void(int, int)> warp;
+  } cases[] = {
+      {"WarpPointer", [&](int x, int y) { user.WarpTo(x, y); }},
+      {"XIWarpPointer",
+       [&](int x, int y) {
+         // The virtual core pointer is device 2; positions are 16.16 fixed point.
+         xcb_input_xi_warp_pointer(c, XCB_NONE, user.Root(), 0, 0, 0, 0, x * 65536, y * 65536, 2);
+         user.Sync();
+       }},
+  };
+  for (const Case& warp : cases) {
+    SCOPED_TRACE(warp.name);
+    user.MoveTo(100, 100);
+    ASSERT_TRUE(PollUntil([&] { return listener.movedTo(100, 100, false); }));
+    warp.warp(400, 300);
+    EXPECT_TRUE(PollUntil([&] { return listener.movedTo(400, 300, false); }));
+  }
+}
+
+// A pointer moved with no raw motion and no warp request, as when the server puts it into the window a
+// grab confines it to (or a warp where the server cannot record requests): the click that follows is
+// reported where the pointer is, and the movement there comes first, so that a listener that shows
+// something for the click shows it there. A click where the pointer was last reported adds no movement.
+TEST_F(X11PointerMonitorTest, AClickIsReportedWhereThePointerIs) {
+  auto* c = user.Connection();
+  const xcb_window_t cage = user.CreateWindow(400, 300, 1, 1, 0x808080);
+  const auto confine = [&] {
+    std::free(
+        xcb_grab_pointer_reply(c,
+                               xcb_grab_pointer(c, 0, cage, XCB_EVENT_MASK_BUTTON_PRESS, XCB_GRAB_MODE_ASYNC,
+                                                XCB_GRAB_MODE_ASYNC, cage, XCB_NONE, XCB_CURRENT_TIME),
+                               nullptr));
+  };
+  const auto release = [&] {
+    xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
+    user.Sync();
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    std::string reports;
+  } cases[] = {
+      {"a click after the pointer was put into a window",
+       [&] {
+         confine();
+         user.Click();
+         release();
+       },
+       "m400,300 r400,300 "},
+      {"a press, then the pointer put into a window, a release",
+       [&] {
+         user.Button(1, true);
+         confine();
+         user.Button(1, false);
+         release();
+       },
+       "m400,300 r400,300 "},
+      {"a click where the pointer was reported", [&] { user.Click(); }, "r100,100 "},
+  };
+  for (const Case& act : cases) {
+    SCOPED_TRACE(act.name);
+    user.MoveTo(100, 100);
+    ASSERT_TRUE(PollUntil([&] { return listener.movedTo(100, 100, false); }));
+    listener.order.clear();
+    const size_t releases = listener.releases.size();
+    act.act();
+    ASSERT_TRUE(PollUntil([&] { return listener.releases.size() == releases + 1; }));
+    EXPECT_EQ(listener.order, act.reports);
   }
 }
 

@@ -4,12 +4,12 @@ namespace desktop {
 
 std::vector<PointerBatch::Report> PointerBatch::take() {
   std::vector<Report> reports;
-  const int count = static_cast<int>(releases_.size());
+  const int count = static_cast<int>(buttons_.size());
   for (int i = 0; i <= count; ++i) {
     if (i == moveAt_) reports.push_back({Report::Kind::Move, 0});
-    if (i < count) reports.push_back({Report::Kind::Release, releases_[static_cast<size_t>(i)]});
+    if (i < count) reports.push_back(buttons_[static_cast<size_t>(i)]);
   }
-  releases_.clear();
+  buttons_.clear();
   moveAt_ = -1;
   return reports;
 }

@@ -92,8 +92,12 @@ bool X11Connection::hasExtension(xcb_extension_t* extension) const {
   return data && data->present;
 }
 
+xcb_atom_t X11Connection::compositorSelection() {
+  return atom("_NET_WM_CM_S" + std::to_string(screenNumber_));
+}
+
 bool X11Connection::compositorRunning() {
-  const xcb_atom_t selection = atom("_NET_WM_CM_S" + std::to_string(screenNumber_));
+  const xcb_atom_t selection = compositorSelection();
   if (selection == XCB_ATOM_NONE) return false;
   const auto owner = reply(xcb_get_selection_owner_reply, xcb_get_selection_owner(connection_, selection));
   return owner && owner->owner != XCB_NONE;

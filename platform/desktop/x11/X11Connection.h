@@ -59,6 +59,7 @@ class X11Connection {
   bool hasExtension(xcb_extension_t* extension) const;
   // Whether a compositing manager runs: it owns the _NET_WM_CM_S<screen> selection.
   bool compositorRunning();
+  xcb_atom_t compositorSelection();
   // The server's bits per pixel for images of this depth (0 when the server offers no such format).
   int bitsPerPixel(int depth) const;
   // Whether the server makes pixmaps of shared memory (MIT-SHM 1.1 with shared pixmaps, Z-format).

@@ -8,6 +8,7 @@
 #include "platform/desktop/x11/X11OverlayRouter.h"
 #include "platform/desktop/x11/X11PointerMonitor.h"
 #include "platform/desktop/x11/X11StatusItem.h"
+#include "platform/desktop/x11/X11WarpWatch.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -17,6 +18,7 @@
 #include <QTimer>
 
 #include <xcb/randr.h>
+#include <xcb/xfixes.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +43,7 @@ X11Desktop::X11Desktop(std::shared_ptr<X11Connection> connection)
   const uint32_t rootEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
   xcb_change_window_attributes(connection_->get(), connection_->root(), XCB_CW_EVENT_MASK, &rootEvents);
   watchMonitors();
+  watchCompositor();
   xcb_flush(connection_->get());
   // Within a drain nothing need be asked: it comes back itself until a pass finds nothing.
   connection_->setServiceHook([this] {
@@ -53,6 +56,7 @@ X11Desktop::X11Desktop(std::shared_ptr<X11Connection> connection)
 X11Desktop::~X11Desktop() {
   // The notifier watches the connection's socket: it goes first, while the socket is still open.
   notifier_.reset();
+  warps_.reset();
   // Overlays may outlive the desktop and still talk to the connection; they must not call back here.
   connection_->setServiceHook(nullptr);
 }
@@ -152,20 +156,51 @@ void X11Desktop::readMainScreen() {
   connection_->setMainScreen(PickMainScreen(monitors, connection_->rootWidth(), connection_->rootHeight()));
 }
 
+// A compositing manager owns _NET_WM_CM_S<screen> while it runs; it can end (crash, be switched off by
+// the session) or start (be restarted) at any time, and an overlay made for the one case shows wrong in
+// the other: a dark rectangle where its clear pixels should be, or a rectangular shadow. XFixes tells
+// whenever the owner changes, and each open overlay then changes over. Without XFixes overlays keep what
+// they were made as.
+void X11Desktop::watchCompositor() {
+  xcb_connection_t* c = connection_->get();
+  if (!connection_->hasExtension(&xcb_xfixes_id)) return;
+  // XFixes serves a client only once it has said which version it speaks.
+  if (!connection_->reply(xcb_xfixes_query_version_reply, xcb_xfixes_query_version(c, 5, 0))) return;
+  const xcb_atom_t selection = connection_->compositorSelection();
+  if (selection == XCB_ATOM_NONE) return;
+  xcb_xfixes_select_selection_input(c, connection_->root(), selection,
+                                    XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                        XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                        XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+  pump_->setSelectionHandler(
+      xcb_get_extension_data(c, &xcb_xfixes_id)->first_event,
+      [this, selection](const xcb_xfixes_selection_notify_event_t& notice) {
+        if (notice.selection != selection) return;
+        // A window destroyed or a client gone leaves the selection without an owner.
+        overlays_->setComposited(notice.subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER &&
+                                 notice.owner != XCB_NONE);
+      });
+}
+
 // In physical pixels.
 ScreenSize X11Desktop::mainScreenSize() {
   const ScreenRect& area = connection_->mainScreen().area;
   return {area.width, area.height};
 }
 
-// Whether to blend is decided when the overlay is made: a compositor that starts later still shows it
-// right (the shape cuts it); one that stops leaves the overlay's whole rectangle dark until the overlay
-// is made again.
+// Whether to blend is decided when the overlay is made, and again whenever the compositor changes (see
+// watchCompositor).
 std::unique_ptr<OverlaySurface> X11Desktop::createOverlay(const ScreenRect& rect) {
   return std::make_unique<X11Overlay>(connection_, overlays_, rect, connection_->compositorRunning());
 }
 
-bool X11Desktop::startPointerMonitor(PointerListener* listener) { return pointer_->start(listener); }
+// Warps are watched from the first listener on: without RECORD the pointer monitor still finds a warped
+// pointer at the next click.
+bool X11Desktop::startPointerMonitor(PointerListener* listener) {
+  if (!pointer_->start(listener)) return false;
+  if (!warps_) warps_ = X11WarpWatch::Start(connection_, [this] { pointer_->noteWarp(); });
+  return true;
+}
 
 bool X11Desktop::registerHotkey(int id, const HotkeyCombo& combo) {
   return hotkeys_->registerHotkey(id, combo);

@@ -17,6 +17,7 @@ class X11Hotkeys;
 class X11OverlayRouter;
 class X11PointerMonitor;
 class X11StatusItem;
+class X11WarpWatch;
 
 // The real desktop: its own xcb connection, watched by Qt's event loop, for the screen, overlays,
 // pointer monitoring, hotkeys and captures. Qt's own connection keeps ordinary windows and the tray.
@@ -52,6 +53,7 @@ class X11Desktop : public QObject, public Desktop {
   [[noreturn]] static void EndForLostConnection();
   void drainSoon();
   void watchMonitors();
+  void watchCompositor();
   void readMainScreen();
 
   std::shared_ptr<X11Connection> connection_;
@@ -61,6 +63,7 @@ class X11Desktop : public QObject, public Desktop {
   std::unique_ptr<X11Capture> capture_;
   std::unique_ptr<X11StatusItem> status_;
   std::unique_ptr<X11EventPump> pump_;
+  std::unique_ptr<X11WarpWatch> warps_;
   std::unique_ptr<QSocketNotifier> notifier_;
   int randrVersion_ = 0;  // major * 100 + minor; 0 without RandR
   bool drainPending_ = false;

@@ -41,6 +41,9 @@ void X11EventPump::dispatch(const xcb_generic_event_t& event) {
   } else if (randrFirstEvent_ != 0 && (type == randrFirstEvent_ + XCB_RANDR_SCREEN_CHANGE_NOTIFY ||
                                        type == randrFirstEvent_ + XCB_RANDR_NOTIFY)) {
     if (screenChanged_) screenChanged_();
+  } else if (xfixesFirstEvent_ != 0 && type == xfixesFirstEvent_ + XCB_XFIXES_SELECTION_NOTIFY) {
+    if (selectionChanged_)
+      selectionChanged_(reinterpret_cast<const xcb_xfixes_selection_notify_event_t&>(event));
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/desktop/x11/X11Connection.h"
 
+#include <xcb/xfixes.h>
+
 #include <functional>
 #include <memory>
 
@@ -12,7 +14,7 @@ class X11OverlayRouter;
 class X11PointerMonitor;
 
 // Hands every event of the desktop's connection to the part it belongs to: overlay pointer input,
-// raw pointer events, hotkeys, and the root's size.
+// raw pointer events, hotkeys, the root's size, and selection owners.
 class X11EventPump {
  public:
   X11EventPump(std::shared_ptr<X11Connection> connection, X11OverlayRouter& overlays,
@@ -32,6 +34,12 @@ class X11EventPump {
     randrFirstEvent_ = randrFirstEvent;
     screenChanged_ = std::move(handler);
   }
+  // Called with XFixes' selection owner notices (events of XFixes' with this first code).
+  void setSelectionHandler(uint8_t xfixesFirstEvent,
+                           std::function<void(const xcb_xfixes_selection_notify_event_t&)> handler) {
+    xfixesFirstEvent_ = xfixesFirstEvent;
+    selectionChanged_ = std::move(handler);
+  }
 
  private:
   void dispatch(const xcb_generic_event_t& event);
@@ -42,6 +50,8 @@ class X11EventPump {
   X11Hotkeys& hotkeys_;
   uint8_t randrFirstEvent_ = 0;
   std::function<void()> screenChanged_;
+  uint8_t xfixesFirstEvent_ = 0;
+  std::function<void(const xcb_xfixes_selection_notify_event_t&)> selectionChanged_;
 };
 
 }  // namespace desktop

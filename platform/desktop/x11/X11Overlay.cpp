@@ -52,25 +52,26 @@ QImage Fitted(const QImage& picture, int width, int height) {
 X11Overlay::X11Overlay(std::shared_ptr<X11Connection> connection, std::shared_ptr<X11OverlayRouter> router,
                        const ScreenRect& rect, bool composited)
     : connection_(std::move(connection)), router_(router), geometry_(rect) {
-  xcb_connection_t* c = connection_->get();
-  xcb_screen_t* screen = connection_->screen();
-  xcb_visualid_t visual = screen->root_visual;
-  depth_ = screen->root_depth;
-  if (composited) {
-    if (const xcb_visualid_t argb = FindArgbVisual(screen)) {
-      visual = argb;
-      depth_ = 32;
-      composited_ = true;
-    }
-  }
   shapeAvailable_ = connection_->hasExtension(&xcb_shape_id);
   width_ = WindowExtent(rect.width);
   height_ = WindowExtent(rect.height);
-  store_ = std::make_unique<X11OverlayStore>(connection_, depth_, width_, height_);
   shown_ = QImage(width_, height_, QImage::Format_ARGB32_Premultiplied);
   shown_.fill(0);
   spans_.assign(static_cast<size_t>(height_), {});
+  // Nothing is drawn yet, so nothing of the window shows and no click is taken.
+  makeWindow(composited ? FindArgbVisual(connection_->screen()) : XCB_NONE);
+  connection_->flush();
+}
 
+// The window, its picture store and its colormap, for the ARGB visual given or, without one, the root's;
+// the window is not mapped yet.
+void X11Overlay::makeWindow(xcb_visualid_t argb) {
+  xcb_connection_t* c = connection_->get();
+  xcb_screen_t* screen = connection_->screen();
+  composited_ = argb != XCB_NONE;
+  const xcb_visualid_t visual = composited_ ? argb : screen->root_visual;
+  depth_ = composited_ ? 32 : screen->root_depth;
+  store_ = std::make_unique<X11OverlayStore>(connection_, depth_, width_, height_);
   if (composited_) {
     colormap_ = X11Colormap(connection_, xcb_generate_id(c));
     xcb_create_colormap(c, XCB_COLORMAP_ALLOC_NONE, colormap_, screen->root, visual);
@@ -88,7 +89,7 @@ X11Overlay::X11Overlay(std::shared_ptr<X11Connection> connection, std::shared_pt
       XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION,
       colormap_};
   window_ = X11Window(connection_, xcb_generate_id(c));
-  const ScreenRect onRoot = connection_->mainScreen().toRoot(rect);
+  const ScreenRect onRoot = connection_->mainScreen().toRoot(geometry_);
   xcb_create_window(c, depth_, window_, screen->root, static_cast<int16_t>(WindowPosition(onRoot.left)),
                     static_cast<int16_t>(WindowPosition(onRoot.top)), static_cast<uint16_t>(width_),
                     static_cast<uint16_t>(height_), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, visual, mask, values);
@@ -96,9 +97,58 @@ X11Overlay::X11Overlay(std::shared_ptr<X11Connection> connection, std::shared_pt
   static const char kClass[] = "orbilux-overlay\0Orbilux";
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
                       sizeof(kClass), kClass);
-  // Nothing is drawn yet, so nothing of the window shows and no click is taken.
-  if (shapeAvailable_) sendShape();
-  router->add(window_, this);
+  askNotToDecorate();
+  if (shapeAvailable_) sendShapes();
+  if (auto router = router_.lock()) router->add(window_, this);
+}
+
+// Compositors put shadows (and fades) on the windows they draw, and a shadow around an overlay's whole
+// rectangle shows what the clear pixels hide. There is no standard request to leave a window bare; what
+// the common ones take:
+// - _COMPTON_SHADOW = 0: no shadow, for picom (and compton, with --respect-prop-shadow);
+// - the drag-and-drop window type, which is what an overlay that follows the pointer is like: picom's
+//   shipped configuration draws no shadow for it, and the type can be matched in every picom rule.
+// xcompmgr honours neither: with client-side shadows (-c, -C) it leaves ARGB windows alone, which is why a
+// composited overlay has an ARGB visual from the moment a compositor takes over (see setComposited); its
+// server-side shadows (-s) go under every window and cannot be asked away.
+void X11Overlay::askNotToDecorate() {
+  xcb_connection_t* c = connection_->get();
+  const xcb_atom_t dnd = connection_->atom("_NET_WM_WINDOW_TYPE_DND");
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window_, connection_->atom("_NET_WM_WINDOW_TYPE"),
+                      XCB_ATOM_ATOM, 32, 1, &dnd);
+  const uint32_t noShadow = 0;
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window_, connection_->atom("_COMPTON_SHADOW"),
+                      XCB_ATOM_CARDINAL, 32, 1, &noShadow);
+}
+
+// A window's visual is fixed when it is made, so the overlay gets a new window: made, filled with the
+// picture shown and cut to its shapes before it is mapped above the old one, which only then goes, so
+// that the screen never shows neither. Its place, picture and click-through carry over; events of the old
+// window that are still on their way reach nobody.
+void X11Overlay::setComposited(bool composited) {
+  if (!open_) return;
+  const xcb_visualid_t argb = composited ? FindArgbVisual(connection_->screen()) : XCB_NONE;
+  if ((argb != XCB_NONE) == composited_) return;
+  commit();  // a picture presented meanwhile is the one carried over
+  if (auto router = router_.lock()) router->remove(window_);
+  X11Window old = std::move(window_);
+  X11Colormap oldColormap = std::move(colormap_);
+  std::unique_ptr<X11OverlayStore> oldStore = std::move(store_);
+  makeWindow(argb);
+  store_->beginWrite();
+  for (int y = 0; y < height_; ++y)
+    convertRow(reinterpret_cast<const uint32_t*>(shown_.constScanLine(y)), width_, store_->row(y));
+  store_->send({0, 0, width_, height_});
+  if (mapped_) {
+    const uint32_t above = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(connection_->get(), window_, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    xcb_map_window(connection_->get(), window_);
+  }
+  // Mapping paints the window from the store's pixmap.
+  store_->endReads();
+  old.reset();
+  oldColormap.reset();
+  oldStore.reset();
   connection_->flush();
 }
 
@@ -302,6 +352,15 @@ void X11Overlay::sendShape() {
                          xrects.data() + done);
     done += part;
   } while (done < xrects.size());
+}
+
+// Both shapes of a window just made: the drawn pixels as the bounding shape (without a compositor) or as
+// the input shape (with one), and no input at all when clicks go through.
+void X11Overlay::sendShapes() {
+  sendShape();
+  if (ignoreClicks_)
+    xcb_shape_rectangles(connection_->get(), XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED,
+                         window_, 0, 0, 0, nullptr);
 }
 
 void X11Overlay::setIgnoreClicks(bool ignore) {

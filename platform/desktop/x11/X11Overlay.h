@@ -38,7 +38,8 @@ class X11OverlayStore;
 // beneath, and the bounding shape stays the whole window: a compositor (xcompmgr) that sees the bounding
 // shape change misses, often for good, the pixels sent with the change, before it or after it, and the
 // screen keeps showing what the shape uncovered. Either way clicks go where the pixels are: the input
-// shape is the drawn pixels, so a click on a clear pixel reaches the window beneath.
+// shape is the drawn pixels, so a click on a clear pixel reaches the window beneath. When a compositor
+// starts or ends while the overlay is up, the overlay changes over (setComposited).
 class X11Overlay : public OverlaySurface {
  public:
   X11Overlay(std::shared_ptr<X11Connection> connection, std::shared_ptr<X11OverlayRouter> router,
@@ -60,16 +61,22 @@ class X11Overlay : public OverlaySurface {
   void commit();
   xcb_window_t window() const { return window_; }
   bool composited() const { return composited_; }
+  // Becomes what the overlay would be if it were made now, with or without a compositing manager (the
+  // compositor started or ended while it was up).
+  void setComposited(bool composited);
   // A pointer event of this overlay's window, from the desktop's event loop.
   void handleEvent(const xcb_generic_event_t& event, const ModifierMasks& masks);
 
  private:
+  void makeWindow(xcb_visualid_t argb);
+  void askNotToDecorate();
   void put(const QImage& picture);
   void resize(int width, int height);
   void convertRow(const uint32_t* source, int width, uint32_t* target) const;
   bool updateSpans(const uint32_t* row, int y);  // answers whether row y's part of the shape changed
   bool adoptSpans(int y);  // the same, for the row's runs found already in scratchSpans_
   void sendShape();        // the drawn pixels as the bounding or the input shape
+  void sendShapes();       // both shapes of a new window
   void setBackground(xcb_pixmap_t pixmap);
 
   std::shared_ptr<X11Connection> connection_;

@@ -2,6 +2,8 @@
 
 #include "platform/desktop/x11/X11Overlay.h"
 
+#include <vector>
+
 namespace desktop {
 
 bool X11OverlayRouter::deliver(const xcb_generic_event_t& event, const ModifierMasks& masks) {
@@ -24,6 +26,14 @@ bool X11OverlayRouter::deliver(const xcb_generic_event_t& event, const ModifierM
 
 void X11OverlayRouter::commitAll() {
   for (const auto& [window, overlay] : overlays_) overlay->commit();
+}
+
+// Each overlay signs out and in again under its new window as it changes over: the list is taken first.
+void X11OverlayRouter::setComposited(bool composited) {
+  std::vector<X11Overlay*> overlays;
+  overlays.reserve(overlays_.size());
+  for (const auto& entry : overlays_) overlays.push_back(entry.second);
+  for (X11Overlay* overlay : overlays) overlay->setComposited(composited);
 }
 
 }  // namespace desktop

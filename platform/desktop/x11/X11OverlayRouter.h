@@ -21,6 +21,8 @@ class X11OverlayRouter {
   bool deliver(const xcb_generic_event_t& event, const ModifierMasks& masks);
   // Puts up every overlay's waiting picture.
   void commitAll();
+  // Every overlay becomes what it would be if made now, with or without a compositing manager.
+  void setComposited(bool composited);
 
  private:
   std::unordered_map<xcb_window_t, X11Overlay*> overlays_;

@@ -8,10 +8,24 @@ X11PointerMonitor::X11PointerMonitor(std::shared_ptr<X11Connection> connection)
     : connection_(std::move(connection)) {}
 
 bool X11PointerMonitor::start(PointerListener* listener) {
-  if (xinputOpcode_ != 0) {
-    listener_ = listener;
-    return true;
-  }
+  if (xinputOpcode_ == 0 && !listen()) return false;
+  listener_ = listener;
+  // The first report is where the pointer is now, not where a listener last heard of it: the program
+  // remembers a place of its own until it hears one, and a ring switched on before the mouse moves
+  // would show there. The next drain asks the server, as for a motion.
+  batch_.noteMotion();
+  reported_ = false;
+  connection_->serviceSoon();
+  return true;
+}
+
+void X11PointerMonitor::noteWarp() {
+  if (!listener_) return;
+  batch_.noteMotion();
+  connection_->serviceSoon();
+}
+
+bool X11PointerMonitor::listen() {
   xcb_connection_t* c = connection_->get();
   if (!connection_->hasExtension(&xcb_input_id)) return false;
   // A client that announces 2.1 or later gets raw events during other clients' grabs too; 2.0 clients
@@ -24,12 +38,12 @@ bool X11PointerMonitor::start(PointerListener* listener) {
     xcb_input_event_mask_t head;
     uint32_t bits;
   } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1},
-         XCB_INPUT_XI_EVENT_MASK_RAW_MOTION | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE};
+         XCB_INPUT_XI_EVENT_MASK_RAW_MOTION | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS |
+             XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE};
   if (connection_->check(xcb_input_xi_select_events_checked(c, connection_->root(), 1, &mask.head)))
     return false;
   xinputOpcode_ = xcb_get_extension_data(c, &xcb_input_id)->major_opcode;
   readButtonMapping();
-  listener_ = listener;
   return true;
 }
 
@@ -64,12 +78,17 @@ bool X11PointerMonitor::handleEvent(const xcb_generic_event_t& event) {
     case XCB_INPUT_RAW_MOTION:
       if (!answeredBy(event.full_sequence)) batch_.noteMotion();
       return true;
+    case XCB_INPUT_RAW_BUTTON_PRESS:
     case XCB_INPUT_RAW_BUTTON_RELEASE: {
-      // Buttons 4 to 7 are wheel steps: the server presses and releases them for the user, who released
-      // nothing. Only the three real buttons count.
+      // Buttons 4 to 7 are wheel steps: the server presses and releases them for the user, who clicked
+      // nothing. Only the three real buttons count. Press and release share one layout.
       const int button =
           logicalButton(reinterpret_cast<const xcb_input_raw_button_release_event_t&>(event).detail);
-      if (button >= 1 && button <= 3) batch_.noteRelease(button);
+      if (button < 1 || button > 3) return true;
+      if (generic.event_type == XCB_INPUT_RAW_BUTTON_PRESS)
+        batch_.notePress(button);
+      else
+        batch_.noteRelease(button);
       return true;
     }
     default:
@@ -99,21 +118,32 @@ bool X11PointerMonitor::reportBatch() {
   const int y = connection_->mainScreen().yFromRoot(pointer->root_y);
   const bool held = (pointer->mask & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3)) != 0;
   for (const PointerBatch::Report& report : reports) {
-    if (report.kind == PointerBatch::Report::Kind::Release) {
-      listener_->buttonReleased(x, y, report.button);
-      reported_ = false;
+    // A pointer that moved without raw motion (a warp the desktop could not watch, a grab that confines
+    // it to a window) is where a click finds it: the listener hears of the place before the click, so that
+    // what it shows for the click is there. A press where the pointer was last reported says nothing new.
+    if (report.kind != PointerBatch::Report::Kind::Move) {
+      if (!placed_ || x != lastX_ || y != lastY_) reportMove(x, y, held);
+      if (report.kind == PointerBatch::Report::Kind::Release) {
+        listener_->buttonReleased(x, y, report.button);
+        reported_ = false;
+      }
       continue;
     }
     // Raw motion also comes when the pointer cannot go further (at the screen's edge) or moves less than a
     // pixel; the same position again is not news.
     if (reported_ && x == lastX_ && y == lastY_ && held == lastHeld_) continue;
-    listener_->pointerMoved(x, y, held);
-    reported_ = true;
-    lastX_ = x;
-    lastY_ = y;
-    lastHeld_ = held;
+    reportMove(x, y, held);
   }
   return true;
+}
+
+void X11PointerMonitor::reportMove(int x, int y, bool held) {
+  listener_->pointerMoved(x, y, held);
+  reported_ = true;
+  placed_ = true;
+  lastX_ = x;
+  lastY_ = y;
+  lastHeld_ = held;
 }
 
 }  // namespace desktop
