@@ -115,6 +115,37 @@ TEST_F(RingTest, AReleaseReplacesTheRingByTheTargetUntilTheNextMovement) {
   EXPECT_FALSE(TargetShown(490, 382));
 }
 
+TEST_F(RingTest, TheTargetsCrossHairIsFourArmsOnePixelWideAroundATenPixelGap) {
+  mCodeBaseStd::sMouseDazuvozShow();
+  desk->movePointer(500, 400);
+  desk->releaseButton(500, 400);
+  const desktop::VirtualOverlay* target = OnlyShownOverlay(*desk);
+  ASSERT_NE(target, nullptr);
+  const QImage window = target->picture();
+  const auto alpha = [&](int x, int y) { return qAlpha(window.pixel(x, y)); };
+
+  // The arms lie on the lines x = 31 and y = 32 between pixel edges: a line one pixel wide covers half
+  // of each pixel beside the line, together one whole pixel, and nothing further out. Where the arms
+  // cross the circle's inner part (window 14 to 24 and 35 to 47 along each), nothing else is drawn.
+  for (int along = 14; along <= 47; ++along) {
+    if (along > 24 && along < 35) continue;
+    SCOPED_TRACE(along);
+    EXPECT_GT(alpha(30, along), 0);
+    EXPECT_GT(alpha(31, along), 0);
+    EXPECT_NEAR(alpha(30, along) + alpha(31, along), 255, 3) << "the vertical arm covers one pixel's width";
+    EXPECT_EQ(alpha(29, along), 0);
+    EXPECT_EQ(alpha(32, along), 0);
+    EXPECT_GT(alpha(along, 31), 0);
+    EXPECT_GT(alpha(along, 32), 0);
+    EXPECT_NEAR(alpha(along, 31) + alpha(along, 32), 255, 3) << "the horizontal arm covers one pixel's width";
+    EXPECT_EQ(alpha(along, 30), 0);
+    EXPECT_EQ(alpha(along, 33), 0);
+  }
+  // The gap: the arms end at 25 and begin again at 35 on both axes.
+  for (int y = 25; y < 35; ++y)
+    for (int x = 25; x < 35; ++x) ASSERT_EQ(alpha(x, y), 0) << x << "," << y;
+}
+
 TEST_F(RingTest, ATargetBeforeTheFirstMovementIsDrawnLighter) {
   mCodeBaseStd::sMouseDazuvozShow();
   EXPECT_EQ(OverlayAlphaAt(13, 31), 255) << "the ring at switch-on is drawn opaque";
