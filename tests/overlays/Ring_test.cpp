@@ -13,6 +13,7 @@
 
 #include <QColor>
 
+#include <functional>
 #include <string>
 
 using overlay_tests::Distance;
@@ -256,4 +257,36 @@ TEST_F(RingWindowTest, DraggingTheRingMovesItAndTheReleaseRedrawsIt) {
   EXPECT_EQ(screen.pixel(140 + 80, 125 + 80), PatternAt(140 + 80, 125 + 80)) << "cleared at the release";
   EXPECT_EQ(screen.pixel(140 + 13, 125 + 31), kBlack) << "the ring drawn again";
   EXPECT_EQ(screen.pixel(113, 131), PatternAt(113, 131)) << "nothing at the old place";
+}
+
+// The ring where the program puts it, at switch-on and after a reported movement, takes a press on its
+// drawn pixels and follows a drag of them. No monitor reports the pointer here: with one, the ring would
+// follow the test's pointer to the stroke and leave its clear middle under it.
+TEST_F(RingWindowTest, WhereTheProgramPutsItTheRingTakesAPressOnItsStrokeAndFollowsADrag) {
+  desk->setScreenPicture(testing_support::PatternPicture(1440, 900));
+  desk->refusePointerMonitor(true);
+  ASSERT_TRUE(Start());
+  const struct {
+    const char* what;
+    std::function<void()> place;
+  } placements[] = {
+      {"switched on", [] { mCodeBaseStd::sMouseDazuvozShow(); }},
+      {"moved", [&] { app->mEvents->Event_MouseMoved(500, 400, 0, 0, 0); }},
+  };
+  for (const auto& placement : placements) {
+    SCOPED_TRACE(placement.what);
+    placement.place();
+    const int left = app->pMouseOverlay->Left(), top = app->pMouseOverlay->Top();
+    const size_t beneath = desk->clicksBeneath().size();
+    desk->pressButton(left + 13, top + 31);  // the ring's leftmost part
+    EXPECT_EQ(desk->clicksBeneath().size(), beneath) << "the ring takes the press";
+    desk->movePointer(left + 33, top + 41);
+    desk->releaseButton(left + 33, top + 41);
+    EXPECT_EQ(app->pMouseOverlay->Left(), left + 20);
+    EXPECT_EQ(app->pMouseOverlay->Top(), top + 10);
+    const desktop::VirtualOverlay* ring = OnlyShownOverlay(*desk);
+    ASSERT_NE(ring, nullptr);
+    EXPECT_GT(qAlpha(ring->picture().pixel(13, 31)), 0) << "the ring drawn again where it was dropped";
+    EXPECT_EQ(desk->composedScreen().pixel(left + 13, top + 31), PatternAt(left + 13, top + 31)) << "gone from there";
+  }
 }
