@@ -22,8 +22,8 @@ QFont SmallSystemFont(const QFont& system) {
   if (system.pointSizeF() > 0)
     scaled.setPointSizeF(std::max(1.0, std::min(system.pointSizeF() * 11 / 13, system.pointSizeF() - 1)));
   else
-    scaled.setPixelSize(std::max(1, std::min(static_cast<int>(std::lround(system.pixelSize() * 11.0 / 13)),
-                                             system.pixelSize() - 1)));
+    scaled.setPixelSize(std::max(
+        1, std::min(static_cast<int>(std::lround(system.pixelSize() * 11.0 / 13)), system.pixelSize() - 1)));
   return scaled;
 }
 

@@ -18,7 +18,8 @@ using FirstStartUpdateCheckTest = testing_support::ProgramFixture;
 }  // namespace
 
 TEST_F(FirstStartUpdateCheckTest, AsksTheUpdateServerOnceAndSaysNothingWhenNothingIsNewer) {
-  ScriptedServer server([](ServerConnection& c) { c.Send(ScriptedServer::Answer("<version>1.1.1</version>")); });
+  ScriptedServer server(
+      [](ServerConnection& c) { c.Send(ScriptedServer::Answer("<version>1.1.1</version>")); });
   cAutoUpdate::UpdateHost() = server.Host();
   ASSERT_FALSE(std::filesystem::exists(home.Config() / "OrbiluxGeneralSettings.ini"));
 

@@ -195,7 +195,8 @@ Window WaitForWindowNamed(RunningProgram& program, const std::string& title) {
   std::vector<Window> found;
   EXPECT_TRUE(testing_support::PollUntil([&] {
     found = MappedWindowsNamed(program, title);
-    return found.size() == 1 && found.front().id != found.front().frame && HasInputFocus(program, found.front());
+    return found.size() == 1 && found.front().id != found.front().frame &&
+           HasInputFocus(program, found.front());
   })) << title
       << "\n"
       << program.Output();

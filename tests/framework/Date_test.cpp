@@ -1,7 +1,7 @@
 // The framework's date: the local date and time by the runtime's clock.
+#include "platform/framework/Date.h"
 #include "platform/desktop/virtual/VirtualDesktop.h"
 #include "platform/framework/Application.h"
-#include "platform/framework/Date.h"
 #include "tests/support/QtTestApp.h"
 
 #include <gtest/gtest.h>

@@ -287,6 +287,7 @@ TEST_F(RingWindowTest, WhereTheProgramPutsItTheRingTakesAPressOnItsStrokeAndFoll
     const desktop::VirtualOverlay* ring = OnlyShownOverlay(*desk);
     ASSERT_NE(ring, nullptr);
     EXPECT_GT(qAlpha(ring->picture().pixel(13, 31)), 0) << "the ring drawn again where it was dropped";
-    EXPECT_EQ(desk->composedScreen().pixel(left + 13, top + 31), PatternAt(left + 13, top + 31)) << "gone from there";
+    EXPECT_EQ(desk->composedScreen().pixel(left + 13, top + 31), PatternAt(left + 13, top + 31))
+        << "gone from there";
   }
 }
