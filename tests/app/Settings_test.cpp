@@ -10,10 +10,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <grp.h>
 #include <pwd.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,11 +38,10 @@ class SettingsTest : public ::testing::Test {
   testing_support::TempHome home;
 };
 
-// What a child process did: its exit code, what it wrote on standard error, its peak memory.
+// What a child process did: its exit code and what it wrote on standard error.
 struct ChildRun {
   int exitCode = -1;
   std::string err;
-  long maxRssKiB = 0;
 };
 
 // Runs the body in a child process and answers its exit code. With asUser, a test that runs as root
@@ -71,11 +70,20 @@ ChildRun RunInChild(const std::function<int()>& body, const passwd* asUser = nul
     run.err.append(buffer, static_cast<size_t>(got));
   close(pipeFds[0]);
   int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
+  waitpid(pid, &status, 0);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.maxRssKiB = usage.ru_maxrss;
   return run;
+}
+
+// What this thread has read from files, pipes and sockets so far, as the kernel counts it (rchar); the
+// reading of the count itself adds its own few bytes to the next count.
+long long BytesReadByThisThread() {
+  std::ifstream io("/proc/thread-self/io");
+  std::string key;
+  long long value = 0;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  return -1;
 }
 
 const char* kDefaults = "<pZoomSize>300</pZoomSize>\n<pUpdateAtStartup>TRUE</pUpdateAtStartup>\n"
@@ -304,36 +312,20 @@ TEST_F(SettingsTest, AGeneralFileThatIsThereButCannotBeReadIsLeftAloneAndTheDefa
 }
 
 TEST_F(SettingsTest, OnlyTheFirst64KiBOfAHugeFileAreRead) {
-#if defined(__SANITIZE_ADDRESS__)
-  // AddressSanitizer keeps freed memory resident in quarantine, so the child inherits the test's own 50 MB
-  // and its peak says nothing about what reading took.
-  GTEST_SKIP() << "peak memory is not meaningful under AddressSanitizer";
-#endif
-  // One line of 50 MB in each file: start-up memory must not grow with it.
-  const auto load = [] {
-    mGeneralSettings::LoadPrefs();
-    mScreenSettings::LoadPrefs();
-    return 0;
-  };
-  WriteFile(General(), kDefaults);
-  mScreenSettings::StoreGeometry(480, 320, 10, 20);
-  const ChildRun small = RunInChild(load);
-  size_t hugeSize = 0;
-  {  // gone before the child starts, which would otherwise inherit it
-    const std::string huge = "<pZoomSize>640</pZoomSize>" + std::string(50 << 20, 'x') + "\n";
-    WriteFile(General(), huge);
-    WriteFile(Screen(), huge);
-    hugeSize = huge.size();
-  }
-  const ChildRun big = RunInChild(load);
-  ASSERT_EQ(small.exitCode, 0);
-  ASSERT_EQ(big.exitCode, 0);
-  EXPECT_LT(big.maxRssKiB - small.maxRssKiB, 8 * 1024)
-      << "peak KiB: " << small.maxRssKiB << " then " << big.maxRssKiB;
-  EXPECT_EQ(std::filesystem::file_size(General()), hugeSize) << "a readable file is never rewritten";
+  // One line of 50 MB in each file: loading reads the limit of each and no more.
+  const std::string huge = "<pZoomSize>640</pZoomSize>" + std::string(50 << 20, 'x') + "\n";
+  WriteFile(General(), huge);
+  WriteFile(Screen(), huge);
+  const long long before = BytesReadByThisThread();
+  ASSERT_GE(before, 0) << "the kernel counts the bytes each thread reads";
+  mGeneralSettings::LoadPrefs();
+  mScreenSettings::LoadPrefs();
+  const long long read = BytesReadByThisThread() - before;
+  EXPECT_GE(read, 2 * 65536) << "the first 64 KiB of each file";
+  EXPECT_LE(read, 2 * 65536 + 4096) << "nothing beyond them, but for the count's own text";
+  EXPECT_EQ(std::filesystem::file_size(General()), huge.size()) << "a readable file is never rewritten";
 
   // The first line's element is found within the limit; what lies beyond it is not read.
-  mGeneralSettings::LoadPrefs();
   EXPECT_EQ(mGeneralSettings::pZoomSize, "640");
   EXPECT_EQ(mGeneralSettings::pUpdateAtStartup, "");
 }

@@ -112,20 +112,6 @@ class EndToEndFirstStartToQuit : public ::testing::Test {
     return diameter;
   }
 
-  // A new window, once the window manager has framed it and handed it the keyboard: from then on
-  // clicks and keys reach it.
-  Window WaitForWindowNamed(const std::string& title) {
-    std::vector<Window> found;
-    EXPECT_TRUE(PollUntil([&] {
-      found = e2e::MappedWindowsNamed(program, title);
-      return found.size() == 1 && found.front().id != found.front().frame &&
-             e2e::HasInputFocus(program, found.front());
-    })) << title
-        << "\n"
-        << program.Output();
-    return found.empty() ? Window{} : found.front();
-  }
-
   void QuitFromTheMenu() {
     Choose(program, icon, MenuItem::Quit);
     ASSERT_TRUE(PollUntil([&] { return !program.Running(); })) << program.Output();
@@ -195,9 +181,9 @@ TEST_F(EndToEndFirstStartToQuit, SizeBySliderThenBySettingsAndTheSavedSizeAtTheN
 
   // The settings window from the about window's Preferences button; 500 typed over the size and saved.
   Choose(program, icon, MenuItem::About);
-  const Window about = WaitForWindowNamed("About ...");
+  const Window about = e2e::WaitForWindowNamed(program, "About ...");
   e2e::ClickInContent(program, about, kAboutContentHeight, 20 + 154 / 2, 349 + 10);
-  const Window settings = WaitForWindowNamed("Settings");
+  const Window settings = e2e::WaitForWindowNamed(program, "Settings");
   // Typing starts once the field shows that it has the keyboard, as a user waits for the text cursor.
   const auto sizeField = [&] {
     return user.Screenshot(settings.x + 215, settings.y + settings.height - kSettingsContentHeight + 133, 56,

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <stdexcept>
 
 namespace e2e {
 namespace {
@@ -45,18 +46,23 @@ bool IconShowsTheTitle(RunningProgram& program, const Window& icon) {
   return differing > all * 6 / 10 && light > all / 20 && dark > all * 3 / 10;
 }
 
+// Every step after this one clicks at the icon: without it the test has nothing left to do, and a
+// window of no size would send those clicks to the screen's corner. The exception ends the test there,
+// and the test framework reports it with what was seen.
 Window WaitForStatusIcon(RunningProgram& program) {
   std::optional<Window> icon;
-  EXPECT_TRUE(testing_support::PollUntil([&] {
-    icon = StatusIcon(program);
-    return icon && IconShowsTheTitle(program, *icon);
-  })) << (icon ? "an embedded window of the program's at (" + std::to_string(icon->x) + ", " +
-                     std::to_string(icon->y) + "), " + std::to_string(icon->width) + " x " +
-                     std::to_string(icon->height) + ", not the icon with the title"
-               : std::string("no icon of the program's in the tray"))
-      << (MappedWindowsNamed(program, "Orbilux  WARNING:").empty() ? "" : "; the warning is shown") << "\n"
-      << program.Output();
-  return icon.value_or(Window{});
+  if (testing_support::PollUntil([&] {
+        icon = StatusIcon(program);
+        return icon && IconShowsTheTitle(program, *icon);
+      }))
+    return *icon;
+  throw std::runtime_error(
+      (icon ? "an embedded window of the program's at (" + std::to_string(icon->x) + ", " +
+                  std::to_string(icon->y) + "), " + std::to_string(icon->width) + " x " +
+                  std::to_string(icon->height) + ", not the icon with the title"
+            : std::string("no icon of the program's in the tray")) +
+      (MappedWindowsNamed(program, "Orbilux  WARNING:").empty() ? "" : "; the warning is shown") + "\n" +
+      program.Output());
 }
 
 std::optional<Window> StatusMenu(RunningProgram& program) {
@@ -183,6 +189,18 @@ bool HasInputFocus(RunningProgram& program, const Window& window) {
     std::free(tree);
   }
   return false;
+}
+
+Window WaitForWindowNamed(RunningProgram& program, const std::string& title) {
+  std::vector<Window> found;
+  EXPECT_TRUE(testing_support::PollUntil([&] {
+    found = MappedWindowsNamed(program, title);
+    return found.size() == 1 && found.front().id != found.front().frame &&
+           HasInputFocus(program, found.front());
+  })) << title
+      << "\n"
+      << program.Output();
+  return found.empty() ? Window{} : found.front();
 }
 
 void ClickInContent(RunningProgram& program, const Window& window, int contentHeight, int x, int y) {

@@ -23,7 +23,8 @@ using Window = testing_support::XUser::TopLevelWindow;
 // The status menu's items, by their place from the top.
 enum class MenuItem { Ring = 1, Magnifier, Save, ControlPanel, About, Quit };
 
-// The icon in the tray, once it shows the title (a failed expectation when it does not in time).
+// The icon in the tray, once it shows the title. When it does not in time, the test stops there: an
+// exception with what was seen instead, which the test framework reports as the test's failure.
 Window WaitForStatusIcon(RunningProgram& program);
 // Whether the icon shows the title drawn over the tray: light letters on a dark badge whose rounded
 // corner lets the tray's own background through.
@@ -58,6 +59,9 @@ void MoveAndResize(RunningProgram& program, const Window& window, int x, int y, 
 std::vector<Window> MappedWindowsNamed(RunningProgram& program, const std::string& title);
 // Whether the keyboard's input goes to this window (or one inside it): what the user types lands there.
 bool HasInputFocus(RunningProgram& program, const Window& window);
+// The one window of this title, once the window manager has framed it and handed it the keyboard: from
+// then on clicks and keys reach it (a failed expectation when it does not come).
+Window WaitForWindowNamed(RunningProgram& program, const std::string& title);
 // Clicks at this point of a window's content: the client area below its menu bar, if it has one, whose
 // height is the client's less the content's.
 void ClickInContent(RunningProgram& program, const Window& window, int contentHeight, int x, int y);

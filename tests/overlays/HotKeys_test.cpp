@@ -7,6 +7,7 @@
 #include "overlays/mySaveHotkey.h"
 #include "overlays/myZoomHotkey.h"
 #include "platform/framework/Date.h"
+#include "platform/kit/CarbonApplicationEventsMBS.h"
 #include "platform/kit/CarbonHotKeyMBS.h"
 #include "tests/support/ProgramFixture.h"
 
@@ -14,6 +15,8 @@
 
 #include <filesystem>
 #include <map>
+#include <utility>
+#include <vector>
 
 using desktop::HotkeyCombo;
 
@@ -44,6 +47,26 @@ TEST_F(HotKeysTest, StartUpRegistersTheThreeCombinations) {
   EXPECT_TRUE(app->MyEvents1 && app->MyEvents2 && app->MyEvents3);
   EXPECT_TRUE(dialogs.Shown().empty());
   EXPECT_TRUE(desk->pointerMonitorRunning());
+}
+
+TEST_F(HotKeysTest, EveryPressCarriesTheProgramsSignatureAndItsId) {
+  // What every listener of the application hears: the signature the program registered, and the id.
+  class PressListener : public kit::CarbonApplicationEventsMBS {
+   public:
+    std::vector<std::pair<int32_t, int32_t>> heard;
+    bool Event_HotKeyPressed(int32_t signature, int32_t id) override {
+      heard.emplace_back(signature, id);
+      return true;
+    }
+  } listener;
+  ASSERT_TRUE(Start());
+  listener.Listen();
+  desk->pressHotkey(kMagnifier);
+  desk->pressHotkey(kRing);
+  desk->pressHotkey(kSave);
+  constexpr int32_t kSignature = 0x5F613130;  // "_a10", its first character in the highest byte
+  const std::vector<std::pair<int32_t, int32_t>> want{{kSignature, 1}, {kSignature, 2}, {kSignature, 3}};
+  EXPECT_EQ(listener.heard, want);
 }
 
 TEST_F(HotKeysTest, EachCombinationRunsExactlyItsRoutine) {

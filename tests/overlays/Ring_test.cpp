@@ -13,6 +13,7 @@
 
 #include <QColor>
 
+#include <functional>
 #include <string>
 
 using overlay_tests::Distance;
@@ -113,6 +114,37 @@ TEST_F(RingTest, AReleaseReplacesTheRingByTheTargetUntilTheNextMovement) {
   desk->movePointer(520, 410);
   EXPECT_TRUE(RingShown(520, 410));
   EXPECT_FALSE(TargetShown(490, 382));
+}
+
+TEST_F(RingTest, TheTargetsCrossHairIsFourArmsOnePixelWideAroundATenPixelGap) {
+  mCodeBaseStd::sMouseDazuvozShow();
+  desk->movePointer(500, 400);
+  desk->releaseButton(500, 400);
+  const desktop::VirtualOverlay* target = OnlyShownOverlay(*desk);
+  ASSERT_NE(target, nullptr);
+  const QImage window = target->picture();
+  const auto alpha = [&](int x, int y) { return qAlpha(window.pixel(x, y)); };
+
+  // The arms lie on the lines x = 31 and y = 32 between pixel edges: a line one pixel wide covers half
+  // of each pixel beside the line, together one whole pixel, and nothing further out. Where the arms
+  // cross the circle's inner part (window 14 to 24 and 35 to 47 along each), nothing else is drawn.
+  for (int along = 14; along <= 47; ++along) {
+    if (along > 24 && along < 35) continue;
+    SCOPED_TRACE(along);
+    EXPECT_GT(alpha(30, along), 0);
+    EXPECT_GT(alpha(31, along), 0);
+    EXPECT_NEAR(alpha(30, along) + alpha(31, along), 255, 3) << "the vertical arm covers one pixel's width";
+    EXPECT_EQ(alpha(29, along), 0);
+    EXPECT_EQ(alpha(32, along), 0);
+    EXPECT_GT(alpha(along, 31), 0);
+    EXPECT_GT(alpha(along, 32), 0);
+    EXPECT_NEAR(alpha(along, 31) + alpha(along, 32), 255, 3) << "the horizontal arm covers one pixel's width";
+    EXPECT_EQ(alpha(along, 30), 0);
+    EXPECT_EQ(alpha(along, 33), 0);
+  }
+  // The gap: the arms end at 25 and begin again at 35 on both axes.
+  for (int y = 25; y < 35; ++y)
+    for (int x = 25; x < 35; ++x) ASSERT_EQ(alpha(x, y), 0) << x << "," << y;
 }
 
 TEST_F(RingTest, ATargetBeforeTheFirstMovementIsDrawnLighter) {
@@ -225,4 +257,37 @@ TEST_F(RingWindowTest, DraggingTheRingMovesItAndTheReleaseRedrawsIt) {
   EXPECT_EQ(screen.pixel(140 + 80, 125 + 80), PatternAt(140 + 80, 125 + 80)) << "cleared at the release";
   EXPECT_EQ(screen.pixel(140 + 13, 125 + 31), kBlack) << "the ring drawn again";
   EXPECT_EQ(screen.pixel(113, 131), PatternAt(113, 131)) << "nothing at the old place";
+}
+
+// The ring where the program puts it, at switch-on and after a reported movement, takes a press on its
+// drawn pixels and follows a drag of them. No monitor reports the pointer here: with one, the ring would
+// follow the test's pointer to the stroke and leave its clear middle under it.
+TEST_F(RingWindowTest, WhereTheProgramPutsItTheRingTakesAPressOnItsStrokeAndFollowsADrag) {
+  desk->setScreenPicture(testing_support::PatternPicture(1440, 900));
+  desk->refusePointerMonitor(true);
+  ASSERT_TRUE(Start());
+  const struct {
+    const char* what;
+    std::function<void()> place;
+  } placements[] = {
+      {"switched on", [] { mCodeBaseStd::sMouseDazuvozShow(); }},
+      {"moved", [&] { app->mEvents->Event_MouseMoved(500, 400, 0, 0, 0); }},
+  };
+  for (const auto& placement : placements) {
+    SCOPED_TRACE(placement.what);
+    placement.place();
+    const int left = app->pMouseOverlay->Left(), top = app->pMouseOverlay->Top();
+    const size_t beneath = desk->clicksBeneath().size();
+    desk->pressButton(left + 13, top + 31);  // the ring's leftmost part
+    EXPECT_EQ(desk->clicksBeneath().size(), beneath) << "the ring takes the press";
+    desk->movePointer(left + 33, top + 41);
+    desk->releaseButton(left + 33, top + 41);
+    EXPECT_EQ(app->pMouseOverlay->Left(), left + 20);
+    EXPECT_EQ(app->pMouseOverlay->Top(), top + 10);
+    const desktop::VirtualOverlay* ring = OnlyShownOverlay(*desk);
+    ASSERT_NE(ring, nullptr);
+    EXPECT_GT(qAlpha(ring->picture().pixel(13, 31)), 0) << "the ring drawn again where it was dropped";
+    EXPECT_EQ(desk->composedScreen().pixel(left + 13, top + 31), PatternAt(left + 13, top + 31))
+        << "gone from there";
+  }
 }

@@ -4,6 +4,7 @@
 #include "overlays/mCodeBaseStdOverlays.h"
 #include "platform/framework/Date.h"
 #include "tests/overlays/ScreenProbe.h"
+#include "tests/support/JpegStructure.h"
 #include "tests/support/ProgramFixture.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,15 @@ TEST_F(SaveTest, WritesAProgressiveJpegOfTheCaptureAfterSwitchOff) {
   for (auto [x, y] : {std::pair{2, 2}, {397, 3}, {5, 395}})
     EXPECT_GE(QColor(image.pixel(x, y)).lightness(), 250);
   EXPECT_TRUE(dialogs.Shown().empty());
+}
+
+TEST_F(SaveTest, WritesAtTheEncodersBestQuality) {
+  Capture(200);
+  mCodeBaseStd::sSavePicture();
+  const std::vector<int> steps =
+      testing_support::JpegQuantisationValues(ReadFile(home.Desktop() / "2011-03-07-09-05-02.jpg"));
+  ASSERT_FALSE(steps.empty());
+  for (int step : steps) ASSERT_EQ(step, 1) << "every quantisation step of the best quality is 1";
 }
 
 TEST_F(SaveTest, TwoSavesInOneSecondKeepBothAndAFileOfTheUsersIsNeverReplaced) {

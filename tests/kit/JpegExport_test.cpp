@@ -3,6 +3,7 @@
 #include "platform/framework/Picture.h"
 #include "platform/kit/BitmapMBS.h"
 #include "platform/kit/JPEGExporterMBS.h"
+#include "tests/support/JpegStructure.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TempHome.h"
 
@@ -20,34 +21,10 @@ using framework::New;
 using framework::Picture;
 using framework::Ref;
 using kit::JPEGExporterMBS;
+using testing_support::HasJpegMarker;
+using testing_support::JpegQuantisationValues;
 
 namespace {
-
-// The start-of-frame marker kinds: baseline (C0) or progressive (C2).
-bool HasMarker(const std::string& jpeg, unsigned char marker) {
-  for (size_t i = 2; i + 1 < jpeg.size(); ++i)
-    if (static_cast<unsigned char>(jpeg[i]) == 0xFF && static_cast<unsigned char>(jpeg[i + 1]) == marker)
-      return true;
-  return false;
-}
-
-// Every quantisation table value in the file (8-bit tables).
-std::vector<int> QuantisationValues(const std::string& jpeg) {
-  std::vector<int> values;
-  size_t i = 2;
-  while (i + 4 <= jpeg.size() && static_cast<unsigned char>(jpeg[i]) == 0xFF) {
-    const auto marker = static_cast<unsigned char>(jpeg[i + 1]);
-    const size_t length =
-        (static_cast<unsigned char>(jpeg[i + 2]) << 8) | static_cast<unsigned char>(jpeg[i + 3]);
-    if (marker == 0xDB) {
-      for (size_t t = i + 4; t + 65 <= i + 2 + length; t += 65)
-        for (size_t k = 1; k <= 64; ++k) values.push_back(static_cast<unsigned char>(jpeg[t + k]));
-    }
-    if (marker == 0xDA) break;  // the scans follow; no more tables before them matter here
-    i += 2 + length;
-  }
-  return values;
-}
 
 Ref<Picture> Quadrants(int size) {
   auto picture = New<Picture>(size, size, 32);
@@ -88,10 +65,10 @@ TEST_F(JpegExportTest, QualityAboveTheEncodersRangeIsItsBest) {
     EXPECT_EQ(JPEGExporterMBS::EncoderQuality(c.requested), c.encoder) << c.requested;
 
   // At the best quality every quantisation step is 1; a middling quality has coarser steps.
-  const std::vector<int> best = QuantisationValues(Export(Quadrants(64), 300, true, "best.jpg"));
+  const std::vector<int> best = JpegQuantisationValues(Export(Quadrants(64), 300, true, "best.jpg"));
   ASSERT_FALSE(best.empty());
   for (int v : best) ASSERT_EQ(v, 1);
-  const std::vector<int> middling = QuantisationValues(Export(Quadrants(64), 50, true, "middling.jpg"));
+  const std::vector<int> middling = JpegQuantisationValues(Export(Quadrants(64), 50, true, "middling.jpg"));
   ASSERT_FALSE(middling.empty());
   EXPECT_GT(*std::max_element(middling.begin(), middling.end()), 1);
 }
@@ -102,8 +79,8 @@ TEST_F(JpegExportTest, WritesProgressiveOrBaselineAndDecodesToThePicture) {
     ASSERT_GE(bytes.size(), 4u);
     EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xFF);
     EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0xD8);
-    EXPECT_EQ(HasMarker(bytes, 0xC2), progressive);
-    EXPECT_EQ(HasMarker(bytes, 0xC0), !progressive);
+    EXPECT_EQ(HasJpegMarker(bytes, 0xC2), progressive);
+    EXPECT_EQ(HasJpegMarker(bytes, 0xC0), !progressive);
 
     QImage decoded;
     ASSERT_TRUE(

@@ -1,15 +1,14 @@
-// The kit's mouse monitor, hotkeys and application events, and the framework's date, on the virtual
-// desktop without the program.
-#include "platform/framework/Date.h"
+// The kit's mouse monitor, hotkeys and application events, on the virtual desktop without the program.
+#include "platform/desktop/virtual/VirtualDesktop.h"
+#include "platform/framework/Application.h"
 #include "platform/kit/CarbonApplicationEventsMBS.h"
 #include "platform/kit/CarbonHotKeyMBS.h"
 #include "platform/kit/CarbonMonitorEventsMBS.h"
 #include "platform/kit/OSTypeFromStringMBS.h"
-#include "tests/support/ProgramFixture.h"
+#include "tests/support/QtTestApp.h"
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,7 +52,15 @@ class RecordingListener : public kit::CarbonApplicationEventsMBS {
   std::vector<std::pair<int32_t, int32_t>> presses;
 };
 
-using KitEventsTest = testing_support::ProgramFixture;
+class KitEventsTest : public ::testing::Test {
+ protected:
+  KitEventsTest() {
+    testing_support::EnsureQtApp();
+    runtime = std::make_unique<framework::Runtime>(desk);
+  }
+  desktop::VirtualDesktop desk;
+  std::unique_ptr<framework::Runtime> runtime;
+};
 
 }  // namespace
 
@@ -61,12 +68,12 @@ TEST_F(KitEventsTest, MonitorReportsMovesDragsAndReleasesWithTheirMovement) {
   RecordingMonitor monitor;
   EXPECT_TRUE(monitor.Listen());
   EXPECT_TRUE(monitor.Listen()) << "listening again is harmless";
-  desk->movePointer(100, 200);
-  desk->movePointer(103.5, 190);
-  desk->pressButton(103.5, 190, 1);
-  desk->movePointer(110, 195);
-  desk->releaseButton(110, 195, 1);
-  desk->releaseButton(110, 195, 3);
+  desk.movePointer(100, 200);
+  desk.movePointer(103.5, 190);
+  desk.pressButton(103.5, 190, 1);
+  desk.movePointer(110, 195);
+  desk.releaseButton(110, 195, 1);
+  desk.releaseButton(110, 195, 3);
   using R = RecordingMonitor::Report;
   const std::vector<R> want{{"moved", 100, 200, 0, 0, 0},
                             {"moved", 103.5f, 190, 3.5f, -10, 0},
@@ -82,15 +89,15 @@ TEST_F(KitEventsTest, EveryListeningMonitorHearsEachReportOnceUntilItIsGone) {
   {
     RecordingMonitor second;
     second.Listen();
-    desk->movePointer(5, 6);
+    desk.movePointer(5, 6);
     EXPECT_EQ(second.reports.size(), 1u);
   }
-  desk->movePointer(7, 8);
+  desk.movePointer(7, 8);
   ASSERT_EQ(first.reports.size(), 2u);
   EXPECT_EQ(first.reports[1].x, 7);
 
   RecordingMonitor silent;  // never listens
-  desk->movePointer(9, 9);
+  desk.movePointer(9, 9);
   EXPECT_TRUE(silent.reports.empty());
 }
 
@@ -128,13 +135,13 @@ TEST_F(KitEventsTest, AddKeyReportsUnknownKeysAndRefusedCombinations) {
   CarbonHotKeyMBS hotkey;
   hotkey.AddKey(35, kShiftControl, 0, 7);
   EXPECT_EQ(hotkey.LastError(), 0);
-  EXPECT_EQ(desk->registeredHotkeys().at(7), (HotkeyCombo{'p', desktop::kShift | desktop::kControl}));
+  EXPECT_EQ(desk.registeredHotkeys().at(7), (HotkeyCombo{'p', desktop::kShift | desktop::kControl}));
 
   hotkey.AddKey(10, kShiftControl, 0, 8);
   EXPECT_NE(hotkey.LastError(), 0) << "a key code outside the table";
-  EXPECT_EQ(desk->registeredHotkeys().count(8), 0u);
+  EXPECT_EQ(desk.registeredHotkeys().count(8), 0u);
 
-  desk->refuseHotkey({'s', desktop::kShift | desktop::kControl});
+  desk.refuseHotkey({'s', desktop::kShift | desktop::kControl});
   CarbonHotKeyMBS refused;
   refused.AddKey(1, kShiftControl, 0, 9);
   EXPECT_NE(refused.LastError(), 0);
@@ -154,9 +161,9 @@ TEST_F(KitEventsTest, EveryListenerHearsEveryPressWithSignatureAndId) {
   first.AddKey(35, kShiftControl, kit::OSTypeFromStringMBS("_a10"), 2);
   second.AddKey(1, kShiftControl, 1234, 3);
 
-  desk->pressHotkey({'p', desktop::kShift | desktop::kControl});
-  desk->pressHotkey({'s', desktop::kShift | desktop::kControl});
-  desk->pressHotkey({'p', desktop::kControl});  // not registered
+  desk.pressHotkey({'p', desktop::kShift | desktop::kControl});
+  desk.pressHotkey({'s', desktop::kShift | desktop::kControl});
+  desk.pressHotkey({'p', desktop::kControl});  // not registered
   const std::vector<std::pair<int32_t, int32_t>> want{{0x5F613130, 2}, {1234, 3}};
   EXPECT_EQ(one.presses, want);
   EXPECT_EQ(two.presses, want);
@@ -165,29 +172,6 @@ TEST_F(KitEventsTest, EveryListenerHearsEveryPressWithSignatureAndId) {
   auto gone = std::make_unique<RecordingListener>();
   gone->Listen();
   gone.reset();
-  desk->pressHotkey({'p', desktop::kShift | desktop::kControl});
+  desk.pressHotkey({'p', desktop::kShift | desktop::kControl});
   EXPECT_EQ(one.presses.size(), 3u);
-}
-
-TEST(DateTest, GivesTheLocalDateAndTimeOfTheClock) {
-  std::tm local{};
-  local.tm_year = 2011 - 1900;
-  local.tm_mon = 2;
-  local.tm_mday = 7;
-  local.tm_hour = 9;
-  local.tm_min = 5;
-  local.tm_sec = 2;
-  local.tm_isdst = -1;
-  const auto moment =
-      std::chrono::system_clock::from_time_t(std::mktime(&local)) + std::chrono::milliseconds(999);
-  desktop::VirtualDesktop desk({10, 10});
-  framework::Runtime runtime(desk);
-  runtime.SetClock([&] { return moment; });
-  const framework::Date date;
-  EXPECT_EQ(date.Year(), 2011);
-  EXPECT_EQ(date.Month(), 3);
-  EXPECT_EQ(date.Day(), 7);
-  EXPECT_EQ(date.Hour(), 9);
-  EXPECT_EQ(date.Minute(), 5);
-  EXPECT_EQ(date.Second(), 2);
 }
