@@ -165,7 +165,7 @@ class EndToEndUpdate : public ::testing::Test {
 
   // Serves a version page that offers 1.2 with these elements and starts the program; answers the offer
   // once it is up within the control panel.
-  std::optional<Window> StartWithTheOffer(const std::string& archiveAddress, const std::string& name,
+  std::optional<Window> ServeTheOfferAndStart(const std::string& archiveAddress, const std::string& name,
                                           const std::string& description) {
     const auto site = program.Home().Path() / "site";
     std::filesystem::create_directories(site / "autoupdate");
@@ -184,7 +184,7 @@ class EndToEndUpdate : public ::testing::Test {
   std::optional<Window> AcceptTheOffer(const std::string& archiveAddress, const std::string& fileName,
                                        const std::string& name = "Orbilux 1.2") {
     const bool replacing = std::filesystem::exists(program.Home().Desktop() / fileName);
-    const std::optional<Window> offer = StartWithTheOffer(archiveAddress, name, "Sharper");
+    const std::optional<Window> offer = ServeTheOfferAndStart(archiveAddress, name, "Sharper");
     if (!offer) return std::nullopt;
     // Download Now is the default button.
     EXPECT_TRUE(Activate(*offer));
@@ -267,7 +267,7 @@ TEST_F(EndToEndUpdate, ANewerVersionIsOfferedWithinTheControlPanelAndItsArchiveA
 TEST_F(EndToEndUpdate, AnOfferWithAHugeDescriptionFitsOnTheScreen) {
   std::string lines;
   for (int i = 1; i <= 3000; ++i) lines += "Line " + std::to_string(i) + " of what is new\n";
-  const std::optional<Window> offer = StartWithTheOffer("http://127.0.0.1:1/orbilux-1.2.zip", "Orbilux 1.2", lines);
+  const std::optional<Window> offer = ServeTheOfferAndStart("http://127.0.0.1:1/orbilux-1.2.zip", "Orbilux 1.2", lines);
   ASSERT_TRUE(offer);
   auto& x = program.X();
   EXPECT_GE(offer->y, 0);

@@ -470,14 +470,19 @@ class SecondDownloadTest : public UpdateCheckTest {
  protected:
   SecondDownloadTest() {
     std::filesystem::create_directories(home.Desktop());
-    first = std::make_unique<ScriptedServer>([this](ServerConnection& c) { Trickle(c, firstArchive, firstMore); });
-    second = std::make_unique<ScriptedServer>([this](ServerConnection& c) { Trickle(c, secondArchive, secondMore); });
+    first = std::make_unique<ScriptedServer>([this](ServerConnection& c) {
+      Trickle(c, firstCut ? firstArchive.substr(0, firstArchive.size() / 2) : firstArchive, firstMore,
+              firstArchive.size());
+    });
+    second = std::make_unique<ScriptedServer>(
+        [this](ServerConnection& c) { Trickle(c, secondArchive, secondMore, secondArchive.size()); });
   }
 
-  // Sends the first half of the archive, and the rest once told to.
-  static void Trickle(ServerConnection& c, const std::string& archive, const std::atomic<bool>& more) {
-    const size_t half = archive.size() / 2;
-    c.Send("HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(archive.size()) + "\r\n\r\n" +
+  // Announces the length, sends the first half of it, and once told to, the rest of what it has.
+  static void Trickle(ServerConnection& c, const std::string& archive, const std::atomic<bool>& more,
+                      size_t length) {
+    const size_t half = length / 2;
+    c.Send("HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(length) + "\r\n\r\n" +
            archive.substr(0, half));
     while (!more && !c.Stopping()) std::this_thread::sleep_for(10ms);
     c.Send(archive.substr(half));
@@ -496,6 +501,7 @@ class SecondDownloadTest : public UpdateCheckTest {
   const std::string firstArchive = DownloadBytes(2 * 1024 * 1024 + 3);
   const std::string secondArchive = DownloadBytes(1024 * 1024 + 11).substr(7);
   std::atomic<bool> firstMore{false}, secondMore{false};
+  bool firstCut = false;  // the first server ends the connection at half of the first archive
   std::unique_ptr<ScriptedServer> first, second;
 };
 
@@ -541,6 +547,29 @@ TEST_F(SecondDownloadTest, CancelStopsOnlyTheSecond) {
   EXPECT_TRUE(ReadFile(firstFile) == firstArchive);
   EXPECT_TRUE(PollUntil([] { return !OpenOne<class wAutoUpdate>(); })) << "the first's end closes its window";
   EXPECT_EQ(ReadFile(secondFile).size(), secondArchive.size() / 2) << "the second stopped";
+}
+
+// The first fails while the second goes on: its error shows, and stays when the second ends.
+TEST_F(SecondDownloadTest, AnErrorOfTheFirstStaysInTheWindowWhenTheSecondEnds) {
+  OpenWithFlags("FALSE", "FALSE");
+  firstCut = true;
+  const auto firstFile = home.Desktop() / "orbilux.zip", secondFile = home.Desktop() / "orbilux-again.zip";
+  AcceptOffer(*first, "Orbilux 1.2", firstFile);
+  ASSERT_TRUE(PollUntil([&] { return ReadFile(firstFile).size() == firstArchive.size() / 2; }));
+  AcceptOffer(*second, "Orbilux 1.2 again", secondFile);
+  Ref<class wAutoUpdate> progress = OpenOne<class wAutoUpdate>();
+  ASSERT_TRUE(progress);
+  firstMore = true;
+  ASSERT_TRUE(PollUntil([&] { return progress->stTitle->Text() == "ERROR: 9"; }));
+  secondMore = true;
+  ASSERT_TRUE(PollUntil([&] { return ReadFile(secondFile).size() == secondArchive.size(); }));
+  PollUntil([] { return false; }, 200ms);
+  EXPECT_TRUE(progress->IsOpen());
+  EXPECT_EQ(progress->stTitle->Text(), "ERROR: 9");
+  EXPECT_EQ(progress->pbDownload->Value(), static_cast<int>(secondArchive.size()));
+  progress->btnCancel->Push();
+  EXPECT_FALSE(OpenOne<class wAutoUpdate>());
+  EXPECT_TRUE(ReadFile(secondFile) == secondArchive);
 }
 
 // Both into the same file would mix two archives in it: the user chose to replace the first's file, so
