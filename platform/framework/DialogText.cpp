@@ -50,7 +50,8 @@ QString CutDialogText(const QString& text, const QFont& font, int width, int max
     const QString paragraph = head.mid(at, end - at);
     const std::vector<qsizetype> starts = LineStarts(paragraph, font, width);
     const bool more = end < head.size() || look < text.size();
-    if (static_cast<int>(starts.size()) < linesLeft || (static_cast<int>(starts.size()) == linesLeft && !more)) {
+    if (static_cast<int>(starts.size()) < linesLeft ||
+        (static_cast<int>(starts.size()) == linesLeft && !more)) {
       shown += paragraph;
       if (end >= head.size()) break;
       shown += u'\n';
@@ -60,8 +61,9 @@ QString CutDialogText(const QString& text, const QFont& font, int width, int max
     }
     // This paragraph fills the last line: it ends there, with the ellipsis on that line.
     const qsizetype lastStart = starts[static_cast<size_t>(linesLeft - 1)];
-    const qsizetype lastEnd =
-        static_cast<size_t>(linesLeft) < starts.size() ? starts[static_cast<size_t>(linesLeft)] : paragraph.size();
+    const qsizetype lastEnd = static_cast<size_t>(linesLeft) < starts.size()
+                                  ? starts[static_cast<size_t>(linesLeft)]
+                                  : paragraph.size();
     shown += paragraph.left(lastStart);
     QString last = paragraph.mid(lastStart, lastEnd - lastStart);
     while (!last.isEmpty() && last.back().isSpace()) last.chop(1);

@@ -270,8 +270,9 @@ class HTTPSocket::Transfer {
     keepOwner_ = owner_.weak_from_this().lock();
     const HTTPAddress address = ParseHTTPAddress(url_);
     // Opened, not emptied: a file that is there keeps what it holds until the archive starts to arrive.
-    fd_ = file_ && !file_->Path().empty() ? ::open(file_->Path().c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666)
-                                          : -1;
+    fd_ = file_ && !file_->Path().empty()
+              ? ::open(file_->Path().c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666)
+              : -1;
     if (fd_ < 0) return FailLater(kFileError);
     if (!address.valid) return FailLater(kBadAddress);
     request_ = HTTPRequest(address);

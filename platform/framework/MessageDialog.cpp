@@ -7,10 +7,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTextDocument>
 
@@ -52,7 +52,8 @@ TextRoom RoomFor(const QMessageBox& box, const QWidget* parent) {
 QString TitleOf(const QString& title) {
   constexpr qsizetype kLongest = 300;
   if (title.size() <= kLongest) return title;
-  return title.left(title[kLongest - 1].isHighSurrogate() ? kLongest - 1 : kLongest) + QStringLiteral("\u2026");
+  return title.left(title[kLongest - 1].isHighSurrogate() ? kLongest - 1 : kLongest) +
+         QStringLiteral("\u2026");
 }
 
 class QtDialogPresenter : public DialogPresenter {
@@ -70,7 +71,8 @@ class QtDialogPresenter : public DialogPresenter {
                                                               : QApplication::applicationName().toStdString();
     box.setWindowTitle(TitleOf(QString::fromStdString(title)));
     const TextRoom room = RoomFor(box, dialog.parent);
-    box.setText(CutDialogText(QString::fromStdString(dialog.message), room.font, room.width, room.headingLines));
+    box.setText(
+        CutDialogText(QString::fromStdString(dialog.message), room.font, room.width, room.headingLines));
     // The informative text guesses its format; handing it as converted plain text keeps any markup in
     // outside text from being interpreted.
     if (!dialog.explanation.empty())

@@ -166,7 +166,7 @@ class EndToEndUpdate : public ::testing::Test {
   // Serves a version page that offers 1.2 with these elements and starts the program; answers the offer
   // once it is up within the control panel.
   std::optional<Window> ServeTheOfferAndStart(const std::string& archiveAddress, const std::string& name,
-                                          const std::string& description) {
+                                              const std::string& description) {
     const auto site = program.Home().Path() / "site";
     std::filesystem::create_directories(site / "autoupdate");
     WriteFile(site / "autoupdate" / "orbilux.html", "<version>1.2</version>\n<url>" + archiveAddress +
@@ -267,7 +267,8 @@ TEST_F(EndToEndUpdate, ANewerVersionIsOfferedWithinTheControlPanelAndItsArchiveA
 TEST_F(EndToEndUpdate, AnOfferWithAHugeDescriptionFitsOnTheScreen) {
   std::string lines;
   for (int i = 1; i <= 3000; ++i) lines += "Line " + std::to_string(i) + " of what is new\n";
-  const std::optional<Window> offer = ServeTheOfferAndStart("http://127.0.0.1:1/orbilux-1.2.zip", "Orbilux 1.2", lines);
+  const std::optional<Window> offer =
+      ServeTheOfferAndStart("http://127.0.0.1:1/orbilux-1.2.zip", "Orbilux 1.2", lines);
   ASSERT_TRUE(offer);
   auto& x = program.X();
   EXPECT_GE(offer->y, 0);
@@ -307,13 +308,15 @@ TEST_P(EndToEndFailedDownload, StaysOpenWithItsErrorAndTheReplacedFileAsItCame) 
   WriteFile(saved, old);
 
   const std::optional<Window> progress = AcceptTheOffer(
-      "http://" + (files ? files->Host() : testing_support::RefusingHost()) + "/orbilux-1.2.zip", "update.zip", "");
+      "http://" + (files ? files->Host() : testing_support::RefusingHost()) + "/orbilux-1.2.zip",
+      "update.zip", "");
   ASSERT_TRUE(progress);
   ASSERT_TRUE(PollUntil(
       [&] { return MappedWindowsNamed(program, "Downloading ...").empty() || TitleLineShowsText(*progress); },
       30s));
   EXPECT_FALSE(MappedWindowsNamed(program, "Downloading ...").empty())
-      << "the progress window closed as after a success\n" << program.Output();
+      << "the progress window closed as after a success\n"
+      << program.Output();
   EXPECT_TRUE(ReadFile(saved) == expected) << ReadFile(saved).size() << " bytes";
 
   // Cancel closes it.
@@ -324,8 +327,11 @@ TEST_P(EndToEndFailedDownload, StaysOpenWithItsErrorAndTheReplacedFileAsItCame) 
 }
 
 INSTANTIATE_TEST_SUITE_P(, EndToEndFailedDownload,
-                         ::testing::Values(FailedDownload{"CutShort", false}, FailedDownload{"Refused", true}),
-                         [](const ::testing::TestParamInfo<FailedDownload>& shown) { return shown.param.name; });
+                         ::testing::Values(FailedDownload{"CutShort", false},
+                                           FailedDownload{"Refused", true}),
+                         [](const ::testing::TestParamInfo<FailedDownload>& shown) {
+                           return shown.param.name;
+                         });
 
 TEST_F(EndToEndUpdate, ASilentServerAtStartUpShowsNothingAndHoldsTheHotkeysForFiveSeconds) {
   WriteFile(program.GeneralSettings(),

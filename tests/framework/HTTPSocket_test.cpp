@@ -102,7 +102,7 @@ TEST(HTTPAddressTest, ReadsHostPortAndPathWithOrWithoutTheScheme) {
       {"host:80x/a", false, "", 80, "/"},
       {"host:/a", false, "", 80, "/"},
       {"http://host?x=1", true, "host", 80, "/?x=1"},
-      {"b\xc3\xbc" "cher.example:8080/a.zip", true, "b\xc3\xbc" "cher.example", 8080, "/a.zip"},
+      {"b\u00fccher.example:8080/a.zip", true, "b\u00fccher.example", 8080, "/a.zip"},
       {"update.example.org./a.zip", true, "update.example.org.", 80, "/a.zip"},
       // Only a host name, an IPv4 or a bracketed IPv6 address: nothing that could reach the request or
       // the lookup as something else.
@@ -364,9 +364,9 @@ TEST_F(HTTPSocketTest, ADownloadCompletesOnlyWithTheWholeFile) {
   const struct {
     const char* what;
     std::string answer;
-    int code;               // kComplete, or the Error event's
-    std::string file;       // what the file holds at the end
-    int64_t total;          // the announced length in the last progress event; -1: no progress event
+    int code;          // kComplete, or the Error event's
+    std::string file;  // what the file holds at the end
+    int64_t total;     // the announced length in the last progress event; -1: no progress event
   } cases[] = {
       {"no announced length", "HTTP/1.0 200 OK\r\n\r\n" + part, kComplete, part, 0},
       {"the announced length", "HTTP/1.0 200 OK\r\nContent-Length: 100000\r\n\r\n" + part, kComplete, part,
@@ -376,8 +376,9 @@ TEST_F(HTTPSocketTest, ADownloadCompletesOnlyWithTheWholeFile) {
        3000000},
       {"half of the length it announced", "HTTP/1.0 200 OK\r\nContent-Length: 200000\r\n\r\n" + part,
        HTTPSocket::kCutShort, part, 200000},
-      {"a length beyond any count", "HTTP/1.0 200 OK\r\nContent-Length: 99999999999999999999999\r\n\r\n" + part,
-       HTTPSocket::kCutShort, part, std::numeric_limits<int64_t>::max()},
+      {"a length beyond any count",
+       "HTTP/1.0 200 OK\r\nContent-Length: 99999999999999999999999\r\n\r\n" + part, HTTPSocket::kCutShort,
+       part, std::numeric_limits<int64_t>::max()},
       {"closed within the header block", "HTTP/1.0 200 OK\r\nContent-Len", HTTPSocket::kCutShort, old, -1},
       {"closed at once", "", HTTPSocket::kCutShort, old, -1},
       {"an error page", "HTTP/1.0 404 Not Found\r\nContent-Length: 100000\r\n\r\n" + part,
@@ -401,7 +402,8 @@ TEST_F(HTTPSocketTest, ADownloadCompletesOnlyWithTheWholeFile) {
       EXPECT_TRUE(socket->progress.empty()) << c.what;
     } else {
       ASSERT_FALSE(socket->progress.empty()) << c.what;
-      EXPECT_EQ(socket->progress.back(), std::make_pair(static_cast<int64_t>(part.size()), c.total)) << c.what;
+      EXPECT_EQ(socket->progress.back(), std::make_pair(static_cast<int64_t>(part.size()), c.total))
+          << c.what;
     }
   }
 }
@@ -484,7 +486,8 @@ TEST_F(HTTPSocketTest, NothingIsRaisedForADownloadThatWasEndedBeforeItsFailureCa
     std::vector<int> errors;
   } cases[] = {
       {"Close", [](std::unique_ptr<RecordingSocket>& s) { s->Close(); }, {}},
-      {"another Get", [](std::unique_ptr<RecordingSocket>& s) { s->Get("https://x/a.zip", nullptr); },
+      {"another Get",
+       [](std::unique_ptr<RecordingSocket>& s) { s->Get("https://x/a.zip", nullptr); },
        {HTTPSocket::kFileError}},
       {"the socket's end", [](std::unique_ptr<RecordingSocket>& s) { s.reset(); }, {}},
   };

@@ -62,7 +62,8 @@ TEST(DialogTextTest, TextThatFitsStaysAsItIsAndTheRestIsCutWithAnEllipsis) {
       {"3000 lines", Lines(3000)},
       {"one line of 900 KB", QString(900 * 1024, u'x')},
       {"900 KB of words", QStringLiteral("word ").repeated(180 * 1024)},
-      {"900 KB of wide characters outside the basic plane", QStringLiteral("\U0001F600").repeated(450 * 1024)},
+      {"900 KB of wide characters outside the basic plane",
+       QStringLiteral("\U0001F600").repeated(450 * 1024)},
   };
   for (const auto& c : cases) {
     const QString cut = CutDialogText(c.text, font, 300, 10);
@@ -102,9 +103,9 @@ TEST(DialogTextTest, AMessageBoxWithAHugeExplanationFitsOnTheScreen) {
       EXPECT_LE(box.width(), screen.width()) << c.what;
       for (QAbstractButton* button : box.buttons()) {
         const QRect place(button->mapToGlobal(QPoint(0, 0)), button->size());
-        EXPECT_TRUE(screen.contains(place)) << c.what << ": " << button->text().toStdString() << " at "
-                                            << place.x() << "," << place.y() << " on a screen of "
-                                            << screen.width() << " x " << screen.height();
+        EXPECT_TRUE(screen.contains(place))
+            << c.what << ": " << button->text().toStdString() << " at " << place.x() << "," << place.y()
+            << " on a screen of " << screen.width() << " x " << screen.height();
       }
       EXPECT_LT(box.informativeText().size() + box.text().size() + box.windowTitle().size(), 100000)
           << c.what;

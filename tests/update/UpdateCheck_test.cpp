@@ -363,7 +363,8 @@ TEST_F(UpdateCheckTest, ProgressShowsMegabytesToHundredths) {
       }
     } else {
       EXPECT_GT(maximum, INT32_MAX / 2) << c.text;
-      EXPECT_NEAR(static_cast<double>(value) / maximum, static_cast<double>(c.bytes) / c.total, 1e-6) << c.text;
+      EXPECT_NEAR(static_cast<double>(value) / maximum, static_cast<double>(c.bytes) / c.total, 1e-6)
+          << c.text;
     }
     EXPECT_GE(value, 0) << c.text;
     if (maximum > 0) {
@@ -433,7 +434,8 @@ TEST_F(UpdateCheckTest, ADownloadThatDoesNotBringTheWholeArchiveStaysOpenWithIts
        "", "ERROR: 9", archive.substr(0, 1000000), "0.95MB of 1.91 MB", 1000000},
       {"an absurd length",
        [&](ServerConnection& c) {
-         c.Send("HTTP/1.0 200 OK\r\nContent-Length: 999999999999999999\r\n\r\n" + archive.substr(0, 6291456 / 4));
+         c.Send("HTTP/1.0 200 OK\r\nContent-Length: 999999999999999999\r\n\r\n" +
+                archive.substr(0, 6291456 / 4));
        },
        "", "ERROR: 9", archive.substr(0, 6291456 / 4), "1.5MB of 953674316406.25 MB", 0},
       {"404", nullptr, files.Host() + "/orbilux-1.3.zip", "ERROR: 8", old, "", 0},
@@ -521,13 +523,15 @@ TEST_F(SecondDownloadTest, TheFirstDownloadRunsToItsEndBesideTheSecond) {
   firstMore = true;
   ASSERT_TRUE(PollUntil([&] { return ReadFile(firstFile).size() == firstArchive.size(); }))
       << ReadFile(firstFile).size() << " of " << firstArchive.size();
-  ASSERT_TRUE(PollUntil([&] { return progress->pbDownload->Maximum() == static_cast<int>(firstArchive.size()); }));
+  ASSERT_TRUE(
+      PollUntil([&] { return progress->pbDownload->Maximum() == static_cast<int>(firstArchive.size()); }));
   PollUntil([] { return false; }, 100ms);
   EXPECT_TRUE(progress->IsOpen());
   EXPECT_EQ(progress->stTitle->Text(), "Orbilux 1.2 again");
 
   secondMore = true;
-  ASSERT_TRUE(PollUntil([] { return !OpenOne<class wAutoUpdate>(); })) << "the second's end closes the window";
+  ASSERT_TRUE(PollUntil([] { return !OpenOne<class wAutoUpdate>(); }))
+      << "the second's end closes the window";
   EXPECT_TRUE(ReadFile(firstFile) == firstArchive);
   EXPECT_TRUE(ReadFile(secondFile) == secondArchive);
 }
