@@ -311,8 +311,13 @@ TEST_P(EndToEndFailedDownload, StaysOpenWithItsErrorAndTheReplacedFileAsItCame) 
       "http://" + (files ? files->Host() : testing_support::RefusingHost()) + "/orbilux-1.2.zip",
       "update.zip", "");
   ASSERT_TRUE(progress);
+  // Until the transfer has ended, one way or the other: the window gone, or the error in it and the file
+  // as the transfer left it.
   ASSERT_TRUE(PollUntil(
-      [&] { return MappedWindowsNamed(program, "Downloading ...").empty() || TitleLineShowsText(*progress); },
+      [&] {
+        return MappedWindowsNamed(program, "Downloading ...").empty() ||
+               (TitleLineShowsText(*progress) && ReadFile(saved) == expected);
+      },
       30s));
   EXPECT_FALSE(MappedWindowsNamed(program, "Downloading ...").empty())
       << "the progress window closed as after a success\n"
