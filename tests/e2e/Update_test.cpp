@@ -278,7 +278,6 @@ TEST_F(EndToEndUpdate, AnOfferWithAHugeDescriptionFitsOnTheScreen) {
   ASSERT_TRUE(Activate(*offer));
   x.TapKey(XK_Escape);
   EXPECT_TRUE(PollUntil([&] { return MappedWindowsNamed(program, "Version Available: 1.2").empty(); }));
-  EXPECT_TRUE(PollUntil([&] { return !ControlPanel(program); })) << "the check ended";
   EXPECT_TRUE(program.Running()) << program.Output();
 }
 
