@@ -9,6 +9,9 @@
 #include "platform/framework/Window.h"
 #include "update/wAutoUpdate.h"
 
+#include <algorithm>
+#include <cstdint>
+
 using namespace framework;
 
 String& cAutoUpdate::UpdateHost() {
@@ -81,27 +84,43 @@ void cAutoUpdate::sCheckVersion(const Ref<Window>& window, const String& key, bo
 
 void cAutoUpdate::sUpdate(const Ref<FolderItem>& file) {
   Ref<class wAutoUpdate> window = wAutoUpdate();
+  // A download still under way goes on beside this one, unless it writes into the very file the user
+  // has just chosen to replace: two downloads would mix their bytes in it, so the earlier one ends.
+  if (const Ref<cAutoUpdate> earlier = window->CurrentUpdater();
+      earlier && earlier->SaveItem && file && earlier->SaveItem->Path() == file->Path())
+    earlier->Close();
   window->Associate(Ref<cAutoUpdate>(std::static_pointer_cast<cAutoUpdate>(shared_from_this())));
   window->stTitle->Text(UpdateName);
+  window->pErrorShown = false;
   Get(UpdateURL, file);
   // Files carry no type and creator codes on this platform, so marking the archive as "Zip" has
   // nothing to set.
 }
 
 void cAutoUpdate::Event_ReceiveProgress(int64_t bytesReceived, int64_t totalBytes, const String&) {
-  // The bar counts in 32-bit steps: a transfer past 2 GiB is shown in KiB on it.
-  const int64_t unit = totalBytes > INT32_MAX || bytesReceived > INT32_MAX ? 1024 : 1;
-  wAutoUpdate()->pbDownload->Maximum(static_cast<int>(totalBytes / unit));
-  wAutoUpdate()->pbDownload->Value(static_cast<int>(bytesReceived / unit));
+  // The bar counts in 32-bit steps: beyond them, both amounts are halved as often as it takes, so that
+  // any length a server announces keeps its proportion on the bar.
+  int64_t bar = std::max<int64_t>(0, bytesReceived), barMaximum = std::max<int64_t>(0, totalBytes);
+  while (bar > INT32_MAX || barMaximum > INT32_MAX) {
+    bar /= 2;
+    barMaximum /= 2;
+  }
+  wAutoUpdate()->pbDownload->Maximum(static_cast<int>(barMaximum));
+  wAutoUpdate()->pbDownload->Value(static_cast<int>(bar));
   wAutoUpdate()->stProgress->Text(Str(Round(static_cast<double>(bytesReceived) / 1048576 * 100) / 100) +
                                   "MB of " +
                                   Str(Round(static_cast<double>(totalBytes) / 1048576 * 100) / 100) + " MB");
 }
 
 void cAutoUpdate::Event_Error(int code) {
-  wAutoUpdate()->stTitle->Text("ERROR: " + Str(static_cast<int32_t>(code)));
+  Ref<class wAutoUpdate> window = wAutoUpdate();
+  window->stTitle->Text("ERROR: " + Str(static_cast<int32_t>(code)));
+  window->pErrorShown = true;
 }
 
+// While a later download shows in the window, the end of an earlier one leaves the window to it; and an
+// error in the window stays until the user closes it.
 void cAutoUpdate::Event_DownloadComplete(const String&, int, const String&, const Ref<FolderItem>&) {
-  wAutoUpdate()->Close();
+  Ref<class wAutoUpdate> window = wAutoUpdate();
+  if (window->Shows(*this) && !window->pErrorShown) window->Close();
 }

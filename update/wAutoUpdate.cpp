@@ -48,4 +48,6 @@ void wAutoUpdate::btnCancel_Action() {
 
 void wAutoUpdate::Associate(const Ref<cAutoUpdate>& updater) { Updater = updater; }
 
+bool wAutoUpdate::Shows(const cAutoUpdate& checker) const { return !Updater || Updater.get() == &checker; }
+
 void wAutoUpdate::Event_Close() { Updater = nullptr; }

@@ -15,8 +15,12 @@ class wAutoUpdate : public framework::Window {
   void Layout() override;
   void CreateControls() override;
   void btnCancel_Action();
-  // Makes the checker the window's Updater, letting go of any earlier one.
+  // Makes the checker the window's Updater, letting go of any earlier one; a download the earlier one
+  // still runs goes on (it holds its checker itself), and its events still reach the window.
   void Associate(const framework::Ref<cAutoUpdate>& updater);
+  const framework::Ref<cAutoUpdate>& CurrentUpdater() const { return Updater; }
+  // Whether the window shows this checker's download: it is the Updater, or there is none.
+  bool Shows(const cAutoUpdate& checker) const;
   // A closed window lets go of its checker.
   void Event_Close() override;
 
@@ -24,6 +28,8 @@ class wAutoUpdate : public framework::Window {
   framework::Ref<framework::StaticText> stTitle;
   framework::Ref<framework::StaticText> stProgress;
   framework::Ref<framework::PushButton> btnCancel;
+  // An error has been shown in the title line: the window stays until the user closes it.
+  bool pErrorShown = false;
 
  protected:
   framework::Ref<cAutoUpdate> Updater;

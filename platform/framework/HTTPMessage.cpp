@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
 
 namespace framework {
 namespace {
@@ -27,6 +33,40 @@ std::string_view TrimBlanks(std::string_view text) {
   return text;
 }
 
+bool IsIPv4Address(std::string_view text) {
+  in_addr parsed;
+  return ::inet_pton(AF_INET, std::string(text).c_str(), &parsed) == 1;
+}
+
+// Without a zone: a zone names an interface of this machine, never an update server.
+bool IsIPv6Address(std::string_view text) {
+  in6_addr parsed;
+  return ::inet_pton(AF_INET6, std::string(text).c_str(), &parsed) == 1;
+}
+
+// Labels of letters, digits and inner hyphens, split by dots, one final dot allowed. Bytes outside ASCII
+// stand for the letters of an international name, which is looked up in its ASCII form. A name whose last
+// label is a number is meant as an IPv4 address and is no name. Everything else (blanks, line ends, "@"
+// of a user name, "%", "\\") can only smuggle something into the request or the lookup.
+bool IsHostName(std::string_view text) {
+  if (text.ends_with('.')) text.remove_suffix(1);
+  if (text.empty() || text.size() > 253) return false;
+  std::string_view last;
+  while (!text.empty()) {
+    const size_t dot = text.find('.');
+    const std::string_view label = text.substr(0, dot);
+    text = dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
+    if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-') return false;
+    for (const char c : label) {
+      const auto u = static_cast<unsigned char>(c);
+      if (!std::isalnum(u) && c != '-' && u < 0x80) return false;
+    }
+    if (dot != std::string_view::npos && text.empty()) return false;
+    last = label;
+  }
+  return !AllDigits(last);
+}
+
 }  // namespace
 
 HTTPAddress ParseHTTPAddress(const String& url) {
@@ -38,20 +78,24 @@ HTTPAddress ParseHTTPAddress(const String& url) {
     if (!StartsWithIgnoringCase(rest, "http://") || scheme != 4) return address;
     rest.remove_prefix(7);
   }
-  const size_t slash = rest.find('/');
-  std::string_view authority = rest.substr(0, slash);
-  std::string_view path = slash == std::string_view::npos ? std::string_view("/") : rest.substr(slash);
-  if (const size_t fragment = path.find('#'); fragment != std::string_view::npos)
-    path = path.substr(0, fragment);
-  if (path.empty()) path = "/";
+  const size_t authorityEnd = rest.find_first_of("/?#");
+  std::string_view authority = rest.substr(0, authorityEnd);
+  std::string_view pathPart = authorityEnd == std::string_view::npos ? "" : rest.substr(authorityEnd);
+  pathPart = pathPart.substr(0, pathPart.find('#'));
+  if (pathPart.starts_with('/')) pathPart.remove_prefix(1);
+  // Built by appending: GCC 12 warns falsely (-Wrestrict) about inserting before a string.
+  std::string path = "/";
+  path.append(pathPart);
 
   std::string_view host = authority;
   std::string_view port;
+  bool bracketed = false;
   if (authority.starts_with('[')) {
     // An IPv6 literal carries colons of its own.
     const size_t close = authority.find(']');
     if (close == std::string_view::npos) return address;
     host = authority.substr(1, close - 1);
+    bracketed = true;
     std::string_view after = authority.substr(close + 1);
     if (!after.empty()) {
       if (after.front() != ':') return address;
@@ -63,7 +107,7 @@ HTTPAddress ParseHTTPAddress(const String& url) {
     port = authority.substr(colon + 1);
     if (port.empty()) return address;
   }
-  if (host.empty()) return address;
+  if (!(bracketed ? IsIPv6Address(host) : IsHostName(host) || IsIPv4Address(host))) return address;
   if (!port.empty()) {
     unsigned value = 0;
     if (!AllDigits(port) || port.size() > 5) return address;
@@ -72,7 +116,7 @@ HTTPAddress ParseHTTPAddress(const String& url) {
     address.port = static_cast<uint16_t>(value);
   }
   address.host = String(host);
-  address.path = String(path);
+  address.path = path;
   address.valid = true;
   return address;
 }
@@ -161,10 +205,12 @@ void HTTPAnswerReader::ReadHeaders() {
     at = next + 1;
     if (!StartsWithIgnoringCase(line, "content-length:")) continue;
     std::string_view value = TrimBlanks(line.substr(15));
-    int64_t length = 0;
-    // A length that is not a plain number is as good as none: the body then ends with the connection.
-    if (AllDigits(value) && value.size() <= 18) {
-      std::from_chars(value.data(), value.data() + value.size(), length);
+    // A length that is not a plain number is as good as none: the body then ends with the connection. A
+    // number too large to count stands for the largest count: no answer ever reaches it.
+    if (AllDigits(value)) {
+      int64_t length = std::numeric_limits<int64_t>::max();
+      if (std::from_chars(value.data(), value.data() + value.size(), length).ec != std::errc())
+        length = std::numeric_limits<int64_t>::max();
       contentLength_ = length;
     }
   }

@@ -17,7 +17,10 @@ struct HTTPAddress {
   String path = "/";
 };
 
-// Anything that is not plain HTTP (another scheme, no host, a port outside 1 to 65535) is not valid.
+// Valid only as plain HTTP to a host name, an IPv4 address or an IPv6 address in brackets, with a port
+// from 1 to 65535 or none: another scheme, a user name ("user@host"), blanks or line ends in the host, or
+// any other port is not valid. The path runs from the first "/" or "?" after the host, without the
+// fragment.
 HTTPAddress ParseHTTPAddress(const String& url);
 
 // The one request the socket ever sends: an HTTP/1.0 GET with exactly Host, Accept "*/*" and
@@ -39,7 +42,7 @@ class HTTPAnswerReader {
   bool Complete() const;
   // Status code of the answer; 0 until the status line has been read or when it is not a number.
   int Status() const { return status_; }
-  // The announced length of the body; -1 when none was announced.
+  // The announced length of the body; -1 when none was announced; the largest int64_t for a number beyond it.
   int64_t ContentLength() const { return contentLength_; }
   // The header block as it arrived, status line included.
   const String& Headers() const { return headers_; }

@@ -250,7 +250,8 @@ int SendAll(int fd, std::string_view bytes, FetchClock& clock) {
 
 // One asynchronous download. It may be destroyed by the events it raises (through Close, a new Get or
 // the end of its socket), so every handler checks that it is still alive after raising one and then
-// touches nothing.
+// touches nothing. Until its last event it holds its socket, so that a download nobody else holds runs
+// to its end instead of stopping without a word.
 class HTTPSocket::Transfer {
  public:
   Transfer(HTTPSocket& owner, String url, Ref<FolderItem> file)
@@ -266,9 +267,11 @@ class HTTPSocket::Transfer {
   }
 
   void Start() {
+    keepOwner_ = owner_.weak_from_this().lock();
     const HTTPAddress address = ParseHTTPAddress(url_);
+    // Opened, not emptied: a file that is there keeps what it holds until the archive starts to arrive.
     fd_ = file_ && !file_->Path().empty()
-              ? ::open(file_->Path().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)
+              ? ::open(file_->Path().c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666)
               : -1;
     if (fd_ < 0) return FailLater(kFileError);
     if (!address.valid) return FailLater(kBadAddress);
@@ -278,11 +281,12 @@ class HTTPSocket::Transfer {
       socket_->write(request_.data(), static_cast<qint64>(request_.size()));
     });
     QObject::connect(socket_.get(), &QTcpSocket::readyRead, [this] { OnArrival(); });
-    QObject::connect(socket_.get(), &QTcpSocket::disconnected, [this] { Finish(); });
+    QObject::connect(socket_.get(), &QTcpSocket::disconnected, [this] { OnEnd(); });
     QObject::connect(socket_.get(), &QTcpSocket::errorOccurred, [this](QAbstractSocket::SocketError error) {
-      // Once connected, any end of the connection is the end of the transfer, an early one included.
+      // Once connected, any end of the connection ends the answer, and the answer tells whether it was
+      // whole.
       if (connected_)
-        Finish();
+        OnEnd();
       else
         Fail(CodeOf(error));
     });
@@ -291,38 +295,51 @@ class HTTPSocket::Transfer {
 
  private:
   void OnArrival() {
-    if (done_) return;
-    const QByteArray data = socket_->readAll();
-    const std::string_view body =
-        reader_.Take(std::string_view(data.constData(), static_cast<size_t>(data.size())));
-    if (!body.empty()) {
-      if (!WriteAll(fd_, body)) return Fail(kFileError);
-      std::weak_ptr<bool> alive = alive_;
-      const int64_t total = std::max<int64_t>(0, reader_.ContentLength());
-      Raise([&](HTTPSocket& s) { s.Event_ReceiveProgress(reader_.BodyBytes(), total, String(body)); });
-      if (alive.expired() || !*alive.lock()) return;
-    }
-    if (reader_.Complete()) Finish();
+    if (done_ || !Take(socket_->readAll())) return;
+    if (reader_.Complete()) OnEnd();
   }
 
-  void Finish() {
+  // Reads what arrived; false when the transfer has ended, by a failure or through a handler.
+  bool Take(const QByteArray& data) {
+    const std::string_view body =
+        reader_.Take(std::string_view(data.constData(), static_cast<size_t>(data.size())));
+    if (!reader_.HeadersDone()) {
+      if (!reader_.Complete()) return true;
+      Fail(kNotTheFile);
+      return false;
+    }
+    // Nothing but the file itself is written: no error page, no redirect's body.
+    if (reader_.Status() != 200) {
+      Fail(kNotTheFile);
+      return false;
+    }
+    if (body.empty()) return true;
+    if (!StartFile() || !WriteAll(fd_, body)) {
+      Fail(kFileError);
+      return false;
+    }
+    std::weak_ptr<bool> alive = alive_;
+    const int64_t total = std::max<int64_t>(0, reader_.ContentLength());
+    Raise([&](HTTPSocket& s) { s.Event_ReceiveProgress(reader_.BodyBytes(), total, String(body)); });
+    return !alive.expired() && *alive.lock();
+  }
+
+  // The connection ended, or the whole answer is there.
+  void OnEnd() {
     if (done_) return;
     // What the socket still holds belongs to the answer.
-    if (socket_->bytesAvailable() > 0 && !reader_.Complete()) {
-      const QByteArray data = socket_->readAll();
-      const std::string_view body =
-          reader_.Take(std::string_view(data.constData(), static_cast<size_t>(data.size())));
-      if (!body.empty() && !WriteAll(fd_, body)) return Fail(kFileError);
-    }
+    if (socket_->bytesAvailable() > 0 && !reader_.Complete() && !Take(socket_->readAll())) return;
+    if (!reader_.HeadersDone() || reader_.BodyBytes() < reader_.ContentLength()) return Fail(kCutShort);
     done_ = true;
     socket_->abort();
-    if (!CloseFile()) return Fail(kFileError);
+    // An empty archive replaces the file as well.
+    if (!StartFile() || !CloseFile()) return Fail(kFileError);
     // Copies: the handler may end this transfer while it still reads its arguments.
     const int status = reader_.Status();
     const String headers = reader_.Headers();
     const String url = url_;
     const Ref<FolderItem> file = file_;
-    Raise([&](HTTPSocket& s) { s.Event_DownloadComplete(url, status, headers, file); });
+    RaiseLast([&](HTTPSocket& s) { s.Event_DownloadComplete(url, status, headers, file); });
   }
 
   void Fail(int code) {
@@ -330,12 +347,22 @@ class HTTPSocket::Transfer {
     socket_->abort();
     CloseFile();
     owner_.errorCode_ = code;
-    Raise([&](HTTPSocket& s) { s.Event_Error(code); });
+    RaiseLast([&](HTTPSocket& s) { s.Event_Error(code); });
   }
 
-  // Even a failure known at once arrives as an event on the loop, after Get has returned.
+  // Even a failure known at once arrives as an event on the loop, after Get has returned, and only while
+  // this transfer still exists: a Close, another Get or the socket's end in between leaves it unsaid.
   void FailLater(int code) {
-    QTimer::singleShot(0, socket_.get(), [this, code] { Fail(code); });
+    QTimer::singleShot(0, socket_.get(), [alive = std::weak_ptr<bool>(alive_), this, code] {
+      if (!alive.expired() && *alive.lock()) Fail(code);
+    });
+  }
+
+  // The archive starts: only now does the file lose what it held.
+  bool StartFile() {
+    if (started_) return true;
+    started_ = true;
+    return fd_ >= 0 && ::ftruncate(fd_, 0) == 0;
   }
 
   template <class F>
@@ -343,6 +370,13 @@ class HTTPSocket::Transfer {
     std::shared_ptr<HTTPSocket> keep = owner_.weak_from_this().lock();
     HTTPSocket& owner = owner_;
     RaiseEvent([&] { event(owner); });
+  }
+
+  // The transfer's last event: after it, the transfer no longer holds its socket, which may end it.
+  template <class F>
+  void RaiseLast(F&& event) {
+    const std::shared_ptr<HTTPSocket> keep = std::move(keepOwner_);
+    Raise(std::forward<F>(event));
   }
 
   bool CloseFile() {
@@ -357,10 +391,12 @@ class HTTPSocket::Transfer {
   Ref<FolderItem> file_;
   std::unique_ptr<QTcpSocket, LaterDelete> socket_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  std::shared_ptr<HTTPSocket> keepOwner_;
   String request_;
   HTTPAnswerReader reader_;
   int fd_ = -1;
   bool connected_ = false;
+  bool started_ = false;
   bool done_ = false;
 };
 
@@ -428,14 +464,19 @@ String HTTPSocket::Get(const String& url, int timeoutSeconds) {
   return body;
 }
 
+// The transfer that ends may hold the last reference to this socket: it goes only when the call is over.
 void HTTPSocket::Get(const String& url, const Ref<FolderItem>& file) {
+  const std::shared_ptr<HTTPSocket> keep = weak_from_this().lock();
   transfer_.reset();
   errorCode_ = 0;
   transfer_ = std::make_unique<Transfer>(*this, url, file);
   transfer_->Start();
 }
 
-void HTTPSocket::Close() { transfer_.reset(); }
+void HTTPSocket::Close() {
+  const std::shared_ptr<HTTPSocket> keep = weak_from_this().lock();
+  transfer_.reset();
+}
 
 void HTTPSocket::Event_ReceiveProgress(int64_t, int64_t, const String&) {}
 void HTTPSocket::Event_Error(int) {}

@@ -16,15 +16,20 @@ class FolderItem;
 //
 // Error codes, the same for the Error event and ErrorCode():
 //   1  the file cannot be created, opened or written
-//   2  the address cannot be fetched (not plain HTTP, no host, a port outside 1 to 65535)
+//   2  the address cannot be fetched (not plain HTTP to a host name, an IPv4 or a bracketed IPv6 address
+//      with a port from 1 to 65535)
 //   3  the host was not found
 //   4  the connection was refused
 //   5  the network or the host cannot be reached
 //   6  time-out: nothing happened on the connection for the time allowed
 //   7  any other failure of the connection
+//   8  (downloads) the answer is not the file: a status other than 200, a redirect included (none is
+//      followed), or no HTTP answer at all
+//   9  (downloads) the answer ended early: the connection ended before the whole header block, or before
+//      the announced length, had arrived
 //
 // Create one with New<>: its events keep it alive while they run, so a handler may let the last
-// reference to its own socket go.
+// reference to its own socket go, and a download keeps it alive until the download ends.
 class HTTPSocket : public std::enable_shared_from_this<HTTPSocket> {
  public:
   enum ErrorCodes {
@@ -35,6 +40,8 @@ class HTTPSocket : public std::enable_shared_from_this<HTTPSocket> {
     kUnreachable = 5,
     kTimedOut = 6,
     kConnectionFailed = 7,
+    kNotTheFile = 8,
+    kCutShort = 9,
   };
   // The synchronous fetch keeps this much of a body and ignores the rest, and ends after this long in
   // all however steadily the server trickles: a hostile server can neither exhaust the memory nor hold
@@ -54,14 +61,18 @@ class HTTPSocket : public std::enable_shared_from_this<HTTPSocket> {
   // when nothing had.
   String Get(const String& url, int timeoutSeconds);
 
-  // Starts downloading the address into the file and returns at once. The file is created (replacing
-  // one that is there) before anything else; the body is written as it arrives. Events follow on the
-  // event loop: ReceiveProgress for every arrival, DownloadComplete when the server ends the transfer
-  // (early or not, whatever the status), Error when the file cannot be written or the connection cannot
-  // be made. No time-out applies. Starting a download ends the one before.
+  // Starts downloading the address into the file and returns at once. The file is opened for writing
+  // (created when missing) before anything else, but what a file that is there holds stays untouched
+  // until the first bytes of the body of a 200 answer arrive (or a 200 answer ends with an empty body):
+  // a download that fails before that leaves it as it was. The body is written as it arrives. Events
+  // follow on the event loop, never inside Get: ReceiveProgress for every arrival, DownloadComplete when
+  // the whole answer has arrived, Error when anything else ends the download (then what was written
+  // stays, as after Close). No time-out applies. The download keeps the socket alive until it ends, so
+  // nothing but Close, another Get or its own end stops it. Starting a download ends the one before.
   void Get(const String& url, const Ref<FolderItem>& file);
 
-  // Ends the connection at once, without events. What was written to the file stays.
+  // Ends the connection at once. No event of the download follows, not even one already on its way.
+  // What was written to the file stays.
   void Close();
 
   // The code of the last failure, 0 when there was none since the last Get.

@@ -1,19 +1,60 @@
 #include "platform/framework/MessageDialog.h"
 
 #include "platform/framework/DialogPresenter.h"
+#include "platform/framework/DialogText.h"
 #include "platform/framework/Window.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextDocument>
+
+#include <algorithm>
 
 namespace framework {
 namespace {
 
 int beeps = 0;
+
+// How much of its texts a message box can show with its buttons still on the screen. Qt gives a box
+// with long texts at least half the screen's width (at most 500 pixels) less its icon and margins; the
+// texts are measured at a little less than that and in bold, so that they take no fewer lines than they
+// will. The room left once the title bar, the margins and the buttons have theirs is shared out in
+// lines: a third for the heading, the rest for the explanation, less a quarter for the space between
+// paragraphs.
+struct TextRoom {
+  QFont font;
+  int width = 0;
+  int headingLines = 0;
+  int explanationLines = 0;
+};
+
+TextRoom RoomFor(const QMessageBox& box, const QWidget* parent) {
+  const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+  const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 640, 480);
+  TextRoom room;
+  room.font = box.font();
+  room.font.setBold(true);
+  room.width = std::max(100, std::min(area.width() / 2, 500) - 100);
+  const double lineHeight = std::max(1.0, QFontMetricsF(room.font).lineSpacing());
+  const int lines = std::max(3, static_cast<int>((area.height() - 160) / lineHeight * 3 / 4));
+  room.headingLines = std::max(1, lines / 3);
+  room.explanationLines = std::max(1, lines - room.headingLines);
+  return room;
+}
+
+// A title bar shows one line; the window manager and Qt measure whatever they are given.
+QString TitleOf(const QString& title) {
+  constexpr qsizetype kLongest = 300;
+  if (title.size() <= kLongest) return title;
+  return title.left(title[kLongest - 1].isHighSurrogate() ? kLongest - 1 : kLongest) +
+         QStringLiteral("\u2026");
+}
 
 class QtDialogPresenter : public DialogPresenter {
  public:
@@ -28,12 +69,15 @@ class QtDialogPresenter : public DialogPresenter {
     if (title.empty())
       title = dialog.kind == ShownDialog::Kind::MessageDialog ? dialog.message
                                                               : QApplication::applicationName().toStdString();
-    box.setWindowTitle(QString::fromStdString(title));
-    box.setText(QString::fromStdString(dialog.message));
+    box.setWindowTitle(TitleOf(QString::fromStdString(title)));
+    const TextRoom room = RoomFor(box, dialog.parent);
+    box.setText(
+        CutDialogText(QString::fromStdString(dialog.message), room.font, room.width, room.headingLines));
     // The informative text guesses its format; handing it as converted plain text keeps any markup in
     // outside text from being interpreted.
     if (!dialog.explanation.empty())
-      box.setInformativeText(Qt::convertFromPlainText(QString::fromStdString(dialog.explanation)));
+      box.setInformativeText(Qt::convertFromPlainText(CutDialogText(
+          QString::fromStdString(dialog.explanation), room.font, room.width, room.explanationLines)));
     static const QMessageBox::Icon icons[] = {QMessageBox::Information, QMessageBox::Warning,
                                               QMessageBox::Critical, QMessageBox::Question};
     box.setIcon(dialog.icon >= 0 && dialog.icon <= 3 ? icons[dialog.icon] : QMessageBox::NoIcon);

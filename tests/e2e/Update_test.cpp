@@ -163,6 +163,76 @@ class EndToEndUpdate : public ::testing::Test {
     for (char ch : text) program.X().TapKey(ch == '.' ? XK_period : static_cast<uint32_t>(ch));
   }
 
+  // Serves a version page that offers 1.2 with these elements and starts the program; answers the offer
+  // once it is up within the control panel.
+  std::optional<Window> ServeTheOfferAndStart(const std::string& archiveAddress, const std::string& name,
+                                              const std::string& description) {
+    const auto site = program.Home().Path() / "site";
+    std::filesystem::create_directories(site / "autoupdate");
+    WriteFile(site / "autoupdate" / "orbilux.html", "<version>1.2</version>\n<url>" + archiveAddress +
+                                                        "</url>\n<name>" + name + "</name>\n<description>" +
+                                                        description + "</description>\n");
+    pages_ = std::make_unique<PythonHttpServer>(site);
+    UpdateHost host(pages_->Host());
+    program.Start(ORBILUX_E2E_BINARY);
+    return SheetOfThePanel("Version Available: 1.2");
+  }
+
+  // Serves a version page that offers 1.2 with its archive at this address, starts the program, accepts
+  // the offer within the control panel and saves into this file on the Desktop, agreeing to replace it
+  // when it is there. Answers the progress window once it is up.
+  std::optional<Window> AcceptTheOffer(const std::string& archiveAddress, const std::string& fileName,
+                                       const std::string& name = "Orbilux 1.2") {
+    const bool replacing = std::filesystem::exists(program.Home().Desktop() / fileName);
+    const std::optional<Window> offer = ServeTheOfferAndStart(archiveAddress, name, "Sharper");
+    if (!offer) return std::nullopt;
+    // Download Now is the default button.
+    EXPECT_TRUE(Activate(*offer));
+    program.X().TapKey(XK_Return);
+
+    const std::optional<Window> save = SheetOfThePanel("Select Save Location");
+    if (!save) return std::nullopt;
+    EXPECT_TRUE(Activate(*save));
+    // The suggested name is replaced; the folder is the one the dialog starts in.
+    program.X().KeyChord({XK_Control_L, XK_a});
+    Type(fileName);
+    program.X().TapKey(XK_Return);
+    if (replacing) {
+      // The save dialog asks before a file is replaced, in a box of the same title; Y answers Yes.
+      std::optional<Window> question;
+      EXPECT_TRUE(PollUntil([&] {
+        for (const Window& w : MappedWindowsNamed(program, "Select Save Location"))
+          if (w.id != save->id) question = w;
+        return question.has_value();
+      })) << Windows();
+      if (!question) return std::nullopt;
+      EXPECT_TRUE(Activate(*question));
+      program.X().TapKey(XK_y);
+    }
+    std::optional<Window> progress;
+    EXPECT_TRUE(PollUntil(
+        [&] {
+          const std::vector<Window> shown = MappedWindowsNamed(program, "Downloading ...");
+          progress = shown.empty() ? std::nullopt : std::optional(shown.front());
+          return progress.has_value();
+        },
+        30s))
+        << Windows() << program.Output();
+    return progress;
+  }
+
+  // Whether the progress window's title line (left 20, top 38, 360 x 20 of its content) shows text: some
+  // of its pixels are dark.
+  bool TitleLineShowsText(const Window& progress) {
+    const QImage line = program.X().Screenshot(progress.x + 20, progress.y + 38, 360, 20);
+    for (int y = 0; y < line.height(); ++y)
+      for (int x = 0; x < line.width(); ++x)
+        if (qGray(line.pixel(x, y)) < 96) return true;
+    return false;
+  }
+
+  std::unique_ptr<PythonHttpServer> pages_;
+
   RunningProgram program{RunningProgram::Session{.windowManager = true}};
 };
 
@@ -180,31 +250,7 @@ TEST_F(EndToEndUpdate, ANewerVersionIsOfferedWithinTheControlPanelAndItsArchiveA
     while (!progressShown && !c.Stopping()) std::this_thread::sleep_for(10ms);
     c.Send(std::string_view(archive).substr(half));
   });
-  const auto site = program.Home().Path() / "site";
-  std::filesystem::create_directories(site / "autoupdate");
-  WriteFile(site / "autoupdate" / "orbilux.html",
-            "<version>1.2</version>\n<url>http://" + files.Host() +
-                "/orbilux-1.2.zip</url>\n<name>Orbilux 1.2</name>\n<description>Sharper</description>\n");
-  PythonHttpServer pages(site);
-  UpdateHost host(pages.Host());
-
-  program.Start(ORBILUX_E2E_BINARY);
-  const std::optional<Window> offer = SheetOfThePanel("Version Available: 1.2");
-  ASSERT_TRUE(offer);
-  // Download Now is the default button.
-  ASSERT_TRUE(Activate(*offer));
-  program.X().TapKey(XK_Return);
-
-  const std::optional<Window> save = SheetOfThePanel("Select Save Location");
-  ASSERT_TRUE(save);
-  ASSERT_TRUE(Activate(*save));
-  // The suggested name is replaced; the folder is the one the dialog starts in.
-  program.X().KeyChord({XK_Control_L, XK_a});
-  Type("update.zip");
-  program.X().TapKey(XK_Return);
-
-  ASSERT_TRUE(PollUntil([&] { return !MappedWindowsNamed(program, "Downloading ...").empty(); }, 30s))
-      << program.Output();
+  ASSERT_TRUE(AcceptTheOffer("http://" + files.Host() + "/orbilux-1.2.zip", "update.zip"));
   progressShown = true;
   const auto saved = program.Home().Desktop() / "update.zip";
   EXPECT_TRUE(PollUntil([&] { return MappedWindowsNamed(program, "Downloading ...").empty(); }, 30s))
@@ -215,6 +261,81 @@ TEST_F(EndToEndUpdate, ANewerVersionIsOfferedWithinTheControlPanelAndItsArchiveA
   EXPECT_EQ(files.Requests()[0].substr(0, files.Requests()[0].find("\r\n")), "GET /orbilux-1.2.zip HTTP/1.0");
   EXPECT_TRUE(program.Running()) << program.Output();
 }
+
+// An offer whose description would fill many screens shows what fits, with its buttons on the screen:
+// Cancel, by the keyboard, closes it.
+TEST_F(EndToEndUpdate, AnOfferWithAHugeDescriptionFitsOnTheScreen) {
+  std::string lines;
+  for (int i = 1; i <= 3000; ++i) lines += "Line " + std::to_string(i) + " of what is new\n";
+  const std::optional<Window> offer =
+      ServeTheOfferAndStart("http://127.0.0.1:1/orbilux-1.2.zip", "Orbilux 1.2", lines);
+  ASSERT_TRUE(offer);
+  auto& x = program.X();
+  EXPECT_GE(offer->y, 0);
+  EXPECT_LE(offer->y + offer->height, x.Height()) << offer->height << " high from " << offer->y;
+  EXPECT_GE(offer->x, 0);
+  EXPECT_LE(offer->x + offer->width, x.Width());
+  ASSERT_TRUE(Activate(*offer));
+  x.TapKey(XK_Escape);
+  EXPECT_TRUE(PollUntil([&] { return MappedWindowsNamed(program, "Version Available: 1.2").empty(); }));
+  EXPECT_TRUE(program.Running()) << program.Output();
+}
+
+// A download that fails is not taken for a success: the progress window stays open with the error in its
+// title line until the user closes it; the file chosen for replacing keeps what it held until the
+// archive's bytes come, and then keeps what came of them. The offer names no version, so that the title
+// line is empty until the error is written into it.
+struct FailedDownload {
+  const char* name;
+  bool refused;  // else the server ends the connection at 1.5 MB of 3 MB
+};
+
+void PrintTo(const FailedDownload& download, std::ostream* out) { *out << download.name; }
+
+class EndToEndFailedDownload : public EndToEndUpdate, public ::testing::WithParamInterface<FailedDownload> {};
+
+TEST_P(EndToEndFailedDownload, StaysOpenWithItsErrorAndTheReplacedFileAsItCame) {
+  const std::string archive = testing_support::DownloadBytes(3 * 1024 * 1024);
+  const std::string old = "the archive of the version before";
+  std::optional<ScriptedServer> files;
+  if (!GetParam().refused)
+    files.emplace([&](ServerConnection& c) {
+      c.Send("HTTP/1.0 200 OK\r\nContent-Length: 3145728\r\n\r\n" + archive.substr(0, 1572864));
+    });
+  const std::string expected = GetParam().refused ? old : archive.substr(0, 1572864);
+  const auto saved = program.Home().Desktop() / "update.zip";
+  WriteFile(saved, old);
+
+  const std::optional<Window> progress = AcceptTheOffer(
+      "http://" + (files ? files->Host() : testing_support::RefusingHost()) + "/orbilux-1.2.zip",
+      "update.zip", "");
+  ASSERT_TRUE(progress);
+  // Until the transfer has ended, one way or the other: the window gone, or the error in it and the file
+  // as the transfer left it.
+  ASSERT_TRUE(PollUntil(
+      [&] {
+        return MappedWindowsNamed(program, "Downloading ...").empty() ||
+               (TitleLineShowsText(*progress) && ReadFile(saved) == expected);
+      },
+      30s));
+  EXPECT_FALSE(MappedWindowsNamed(program, "Downloading ...").empty())
+      << "the progress window closed as after a success\n"
+      << program.Output();
+  EXPECT_TRUE(ReadFile(saved) == expected) << ReadFile(saved).size() << " bytes";
+
+  // Cancel closes it.
+  ClickInContent(program, *progress, 160, 340, 134);
+  EXPECT_TRUE(PollUntil([&] { return MappedWindowsNamed(program, "Downloading ...").empty(); }));
+  EXPECT_TRUE(ReadFile(saved) == expected);
+  EXPECT_TRUE(program.Running()) << program.Output();
+}
+
+INSTANTIATE_TEST_SUITE_P(, EndToEndFailedDownload,
+                         ::testing::Values(FailedDownload{"CutShort", false},
+                                           FailedDownload{"Refused", true}),
+                         [](const ::testing::TestParamInfo<FailedDownload>& shown) {
+                           return shown.param.name;
+                         });
 
 TEST_F(EndToEndUpdate, ASilentServerAtStartUpShowsNothingAndHoldsTheHotkeysForFiveSeconds) {
   WriteFile(program.GeneralSettings(),

@@ -11,8 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <limits>
+#include <memory>
 #include <thread>
 
 #include <arpa/inet.h>
@@ -97,6 +101,27 @@ TEST(HTTPAddressTest, ReadsHostPortAndPathWithOrWithoutTheScheme) {
       {"host:65536/a", false, "", 80, "/"},
       {"host:80x/a", false, "", 80, "/"},
       {"host:/a", false, "", 80, "/"},
+      {"http://host?x=1", true, "host", 80, "/?x=1"},
+      {"b\u00fccher.example:8080/a.zip", true, "b\u00fccher.example", 8080, "/a.zip"},
+      {"update.example.org./a.zip", true, "update.example.org.", 80, "/a.zip"},
+      // Only a host name, an IPv4 or a bracketed IPv6 address: nothing that could reach the request or
+      // the lookup as something else.
+      {"http://127.0.0.1\r\nX 1/a.zip", false, "", 80, "/"},
+      {"http://user@update.example.org/a.zip", false, "", 80, "/"},
+      {"http://user:secret@update.example.org:80/a.zip", false, "", 80, "/"},
+      {"http://update example.org/a.zip", false, "", 80, "/"},
+      {"http://update.example.org%0d%0a/a.zip", false, "", 80, "/"},
+      {"http://-update.example.org/a.zip", false, "", 80, "/"},
+      {"http://update..example.org/a.zip", false, "", 80, "/"},
+      {"http://127.0.0.256/a.zip", false, "", 80, "/"},
+      {"http://127.1/a.zip", false, "", 80, "/"},
+      {"http://::1/a.zip", false, "", 80, "/"},
+      {"http://[::1/a.zip", false, "", 80, "/"},
+      {"http://[update.example.org]/a.zip", false, "", 80, "/"},
+      {"http://[fe80::1%25eth0]/a.zip", false, "", 80, "/"},
+      {"http://[::1]x/a.zip", false, "", 80, "/"},
+      {"host:99999/a", false, "", 80, "/"},
+      {"host:-1/a", false, "", 80, "/"},
   };
   for (const auto& c : cases) {
     const HTTPAddress address = ParseHTTPAddress(c.url);
@@ -330,27 +355,72 @@ TEST_F(HTTPSocketTest, DownloadsAnArchiveByteForByteWithProgress) {
   EXPECT_EQ(socket->dataBytes, last);
 }
 
-TEST_F(HTTPSocketTest, DownloadsThatEndEarlyOrAnnounceNoLengthStillComplete) {
+// Only the whole file is a completion: an answer cut short, an error page or a redirect is an error, and
+// a file that was there keeps what it held until the file's own bytes arrive.
+TEST_F(HTTPSocketTest, ADownloadCompletesOnlyWithTheWholeFile) {
   const std::string part = DownloadBytes(100000);
+  const std::string old = "the archive that was there";
+  constexpr int kComplete = 0;
   const struct {
     const char* what;
     std::string answer;
-    int64_t total;
+    int code;          // kComplete, or the Error event's
+    std::string file;  // what the file holds at the end
+    int64_t total;     // the announced length in the last progress event; -1: no progress event
   } cases[] = {
-      {"no announced length", "HTTP/1.0 200 OK\r\n\r\n" + part, 0},
-      {"cut short", "HTTP/1.0 200 OK\r\nContent-Length: 3000000\r\n\r\n" + part, 3000000},
-      {"error status", "HTTP/1.0 404 Not Found\r\nContent-Length: 100000\r\n\r\n" + part, 100000},
+      {"no announced length", "HTTP/1.0 200 OK\r\n\r\n" + part, kComplete, part, 0},
+      {"the announced length", "HTTP/1.0 200 OK\r\nContent-Length: 100000\r\n\r\n" + part, kComplete, part,
+       100000},
+      {"an empty archive", "HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n", kComplete, "", -1},
+      {"cut short", "HTTP/1.0 200 OK\r\nContent-Length: 3000000\r\n\r\n" + part, HTTPSocket::kCutShort, part,
+       3000000},
+      {"half of the length it announced", "HTTP/1.0 200 OK\r\nContent-Length: 200000\r\n\r\n" + part,
+       HTTPSocket::kCutShort, part, 200000},
+      {"a length beyond any count",
+       "HTTP/1.0 200 OK\r\nContent-Length: 99999999999999999999999\r\n\r\n" + part, HTTPSocket::kCutShort,
+       part, std::numeric_limits<int64_t>::max()},
+      {"closed within the header block", "HTTP/1.0 200 OK\r\nContent-Len", HTTPSocket::kCutShort, old, -1},
+      {"closed at once", "", HTTPSocket::kCutShort, old, -1},
+      {"an error page", "HTTP/1.0 404 Not Found\r\nContent-Length: 100000\r\n\r\n" + part,
+       HTTPSocket::kNotTheFile, old, -1},
+      {"a redirect", "HTTP/1.0 302 Found\r\nLocation: http://127.0.0.1:1/a.zip\r\nContent-Length: 0\r\n\r\n",
+       HTTPSocket::kNotTheFile, old, -1},
+      {"not HTTP", "\x16\x03\x01garbage\r\n\r\n" + part, HTTPSocket::kNotTheFile, old, -1},
   };
   for (const auto& c : cases) {
     ScriptedServer server([&](ServerConnection& conn) { conn.Send(c.answer); });
+    WriteFile(home.Path() / "a.zip", old);
     auto socket = New<RecordingSocket>();
     socket->Get(server.Host() + "/a.zip", FileInHome("a.zip"));
     ASSERT_TRUE(PollUntil([&] { return socket->Ended(); })) << c.what;
-    EXPECT_EQ(socket->completions, 1) << c.what;
-    EXPECT_TRUE(socket->errors.empty()) << c.what;
-    EXPECT_EQ(ReadFile(home.Path() / "a.zip"), part) << c.what;
-    ASSERT_FALSE(socket->progress.empty()) << c.what;
-    EXPECT_EQ(socket->progress.back(), std::make_pair(static_cast<int64_t>(part.size()), c.total)) << c.what;
+    PollUntil([] { return false; }, 50ms);
+    EXPECT_EQ(socket->completions, c.code == kComplete ? 1 : 0) << c.what;
+    EXPECT_EQ(socket->errors, c.code == kComplete ? std::vector<int>{} : std::vector<int>{c.code}) << c.what;
+    EXPECT_EQ(socket->ErrorCode(), c.code) << c.what;
+    EXPECT_TRUE(ReadFile(home.Path() / "a.zip") == c.file) << c.what;
+    if (c.total < 0) {
+      EXPECT_TRUE(socket->progress.empty()) << c.what;
+    } else {
+      ASSERT_FALSE(socket->progress.empty()) << c.what;
+      EXPECT_EQ(socket->progress.back(), std::make_pair(static_cast<int64_t>(part.size()), c.total))
+          << c.what;
+    }
+  }
+}
+
+// Python's own server: a missing archive answers 404 with a page, a folder's address without its slash
+// answers a redirect. Neither is saved, and the file chosen keeps what it held.
+TEST_F(HTTPSocketTest, AnErrorPageOrARedirectFromPythonsServerIsAnErrorAndTouchesNoFile) {
+  std::filesystem::create_directories(home.Path() / "site" / "folder");
+  PythonHttpServer server(home.Path() / "site");
+  for (const char* path : {"/missing.zip", "/folder"}) {
+    WriteFile(home.Path() / "a.zip", "old");
+    auto socket = New<RecordingSocket>();
+    socket->Get(server.Host() + path, FileInHome("a.zip"));
+    ASSERT_TRUE(PollUntil([&] { return socket->Ended(); })) << path;
+    EXPECT_EQ(socket->errors, std::vector<int>{HTTPSocket::kNotTheFile}) << path;
+    EXPECT_EQ(socket->completions, 0) << path;
+    EXPECT_EQ(ReadFile(home.Path() / "a.zip"), "old") << path;
   }
 }
 
@@ -380,6 +450,90 @@ TEST_F(HTTPSocketTest, DownloadsThatCannotStartReportTheirCodeAsAnEvent) {
     EXPECT_EQ(socket->ErrorCode(), c.code) << c.what;
     EXPECT_EQ(socket->completions, 0) << c.what;
   }
+}
+
+// The user chose a file that is there and agreed to replace it; a download that never gets the archive
+// leaves it as it was.
+TEST_F(HTTPSocketTest, ADownloadThatFailsBeforeTheArchiveLeavesTheChosenFileAsItWas) {
+  const struct {
+    const char* what;
+    std::string url;
+    int code;
+  } cases[] = {
+      {"refused", testing_support::RefusingHost() + "/a.zip", HTTPSocket::kConnectionRefused},
+      {"a bad address", "http://127.0.0.1\r\nX 1/a.zip", HTTPSocket::kBadAddress},
+      {"host not found", "no-such-host.invalid/a.zip", HTTPSocket::kHostNotFound},
+  };
+  for (const auto& c : cases) {
+    WriteFile(home.Path() / "orbilux.zip", "the archive that was there");
+    const auto before = std::filesystem::last_write_time(home.Path() / "orbilux.zip");
+    auto socket = New<RecordingSocket>();
+    socket->Get(c.url, FileInHome("orbilux.zip"));
+    ASSERT_TRUE(PollUntil([&] { return socket->Ended(); })) << c.what;
+    EXPECT_EQ(socket->errors, std::vector<int>{c.code}) << c.what;
+    EXPECT_EQ(ReadFile(home.Path() / "orbilux.zip"), "the archive that was there") << c.what;
+    EXPECT_EQ(std::filesystem::last_write_time(home.Path() / "orbilux.zip"), before) << c.what;
+  }
+}
+
+// A failure known at once is raised on the loop later; whatever ends the download before then leaves it
+// unsaid, and never touches the download that is gone (the sanitizer build shows such a touch).
+TEST_F(HTTPSocketTest, NothingIsRaisedForADownloadThatWasEndedBeforeItsFailureCameDue) {
+  std::filesystem::create_directories(home.Path() / "folder");
+  const struct {
+    const char* what;
+    std::function<void(std::unique_ptr<RecordingSocket>&)> end;
+    std::vector<int> errors;
+  } cases[] = {
+      {"Close", [](std::unique_ptr<RecordingSocket>& s) { s->Close(); }, {}},
+      {"another Get",
+       [](std::unique_ptr<RecordingSocket>& s) { s->Get("https://x/a.zip", nullptr); },
+       {HTTPSocket::kFileError}},
+      {"the socket's end", [](std::unique_ptr<RecordingSocket>& s) { s.reset(); }, {}},
+  };
+  for (const auto& c : cases) {
+    for (const std::string url : {"http://127.0.0.1:1/a.zip", "http://user@127.0.0.1:1/a.zip"}) {
+      // Not shared: nothing but the test holds it, so that its end can come before the loop runs.
+      auto socket = std::make_unique<RecordingSocket>();
+      std::vector<int> errors;
+      socket->Get(url, url.find('@') == std::string::npos ? FileInHome("folder") : FileInHome("a.zip"));
+      c.end(socket);
+      PollUntil([] { return false; }, 100ms);
+      if (socket) errors = socket->errors;
+      EXPECT_EQ(errors, c.errors) << c.what << " " << url;
+    }
+  }
+}
+
+// A download runs to its end when nothing else holds its socket any more, and lets it go then.
+TEST_F(HTTPSocketTest, ADownloadNobodyHoldsRunsToItsEndAndThenLetsItsSocketGo) {
+  const std::string archive = DownloadBytes(600000);
+  std::atomic<bool> more{false};
+  ScriptedServer server([&](ServerConnection& c) {
+    c.Send("HTTP/1.0 200 OK\r\nContent-Length: 600000\r\n\r\n" + archive.substr(0, 300000));
+    while (!more && !c.Stopping()) std::this_thread::sleep_for(10ms);
+    c.Send(archive.substr(300000));
+  });
+  auto completions = std::make_shared<int>(0);
+  struct Counting : HTTPSocket {
+    std::shared_ptr<int> completions;
+    void Event_DownloadComplete(const String&, int, const String&, const Ref<FolderItem>&) override {
+      ++*completions;
+    }
+  };
+  std::weak_ptr<HTTPSocket> watch;
+  {
+    auto socket = New<Counting>();
+    socket->completions = completions;
+    watch = socket.shared();
+    socket->Get(server.Host() + "/a.zip", FileInHome("a.zip"));
+  }
+  ASSERT_TRUE(PollUntil([&] { return ReadFile(home.Path() / "a.zip").size() == 300000; }));
+  EXPECT_FALSE(watch.expired());
+  more = true;
+  ASSERT_TRUE(PollUntil([&] { return *completions == 1; }));
+  EXPECT_EQ(ReadFile(home.Path() / "a.zip"), archive);
+  EXPECT_TRUE(PollUntil([&] { return watch.expired(); }));
 }
 
 TEST_F(HTTPSocketTest, CloseStopsAtOnceAndKeepsWhatWasWritten) {

@@ -17,6 +17,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <thread>
 
 using namespace framework;
@@ -340,14 +343,33 @@ TEST_F(UpdateCheckTest, ProgressShowsMegabytesToHundredths) {
       {5243, 3145728, "0.01MB of 3 MB"},
       {100, 0, "0MB of 0 MB"},
       {1048576 * 10 + 1, 1048576 * 10 + 5243 * 2, "10MB of 10.01 MB"},
+      // Beyond the bar's 32-bit count the bar keeps the proportion and the text the amounts.
+      {3221225472, 4294967296, "3072MB of 4096 MB"},
+      {6291456, 999999999999999999, "6MB of 953674316406.25 MB"},
+      {999999999999999999, 999999999999999999, "953674316406.25MB of 953674316406.25 MB"},
+      {6291456, INT64_MAX, "6MB of 8796093022208 MB"},
+      {3221225472, 0, "3072MB of 0 MB"},
   };
   Ref<OpenChecker> checker = New<OpenChecker>();
   for (const auto& c : cases) {
     checker->Event_ReceiveProgress(c.bytes, c.total, "");
     Ref<class wAutoUpdate> progress = wAutoUpdate();
     EXPECT_EQ(progress->stProgress->Text(), c.text);
-    EXPECT_EQ(progress->pbDownload->Maximum(), c.total);
-    EXPECT_EQ(progress->pbDownload->Value(), c.bytes);
+    const int maximum = progress->pbDownload->Maximum(), value = progress->pbDownload->Value();
+    if (c.total <= INT32_MAX) {
+      EXPECT_EQ(maximum, c.total) << c.text;
+      if (c.total > 0) {
+        EXPECT_EQ(value, c.bytes) << c.text;
+      }
+    } else {
+      EXPECT_GT(maximum, INT32_MAX / 2) << c.text;
+      EXPECT_NEAR(static_cast<double>(value) / maximum, static_cast<double>(c.bytes) / c.total, 1e-6)
+          << c.text;
+    }
+    EXPECT_GE(value, 0) << c.text;
+    if (maximum > 0) {
+      EXPECT_LE(value, maximum) << c.text;
+    }
   }
 }
 
@@ -379,6 +401,193 @@ TEST_F(UpdateCheckTest, AFailedDownloadShowsItsCodeInTheTitleLine) {
     progress->btnCancel->Push();
     EXPECT_FALSE(OpenOne<class wAutoUpdate>()) << c.what;
   }
+}
+
+// A download that does not bring the whole archive is a failure, shown in the window, which stays open
+// (the bar and the text as the last arrival left them), and the file chosen is left as Cancel would
+// leave it: what had arrived of the archive, or, when none of it had, what the file held before.
+TEST_F(UpdateCheckTest, ADownloadThatDoesNotBringTheWholeArchiveStaysOpenWithItsError) {
+  OpenWithFlags("FALSE", "FALSE");
+  const std::string archive = DownloadBytes(3 * 1024 * 1024);
+  const std::string old = "the archive the user chose to replace";
+  std::filesystem::create_directories(home.Path() / "site" / "folder");
+  WriteFile(home.Path() / "site" / "orbilux-1.2.zip", archive);
+  PythonHttpServer files(home.Path() / "site");
+  const struct {
+    const char* what;
+    ScriptedServer::Script script;  // none: the address below
+    std::string address;
+    const char* title;
+    std::string file;
+    const char* progress;
+    int bar;
+  } cases[] = {
+      {"closed at 1.5 MB of 3 MB",
+       [&](ServerConnection& c) {
+         c.Send("HTTP/1.0 200 OK\r\nContent-Length: 3145728\r\n\r\n" + archive.substr(0, 1572864));
+       },
+       "", "ERROR: 9", archive.substr(0, 1572864), "1.5MB of 3 MB", 1572864},
+      {"2,000,000 bytes announced, 1,000,000 sent",
+       [&](ServerConnection& c) {
+         c.Send("HTTP/1.0 200 OK\r\nContent-Length: 2000000\r\n\r\n" + archive.substr(0, 1000000));
+       },
+       "", "ERROR: 9", archive.substr(0, 1000000), "0.95MB of 1.91 MB", 1000000},
+      {"an absurd length",
+       [&](ServerConnection& c) {
+         c.Send("HTTP/1.0 200 OK\r\nContent-Length: 999999999999999999\r\n\r\n" +
+                archive.substr(0, 6291456 / 4));
+       },
+       "", "ERROR: 9", archive.substr(0, 6291456 / 4), "1.5MB of 953674316406.25 MB", 0},
+      {"404", nullptr, files.Host() + "/orbilux-1.3.zip", "ERROR: 8", old, "", 0},
+      {"a redirect", nullptr, files.Host() + "/folder", "ERROR: 8", old, "", 0},
+      {"refused", nullptr, testing_support::RefusingHost() + "/orbilux-1.2.zip", "ERROR: 4", old, "", 0},
+  };
+  for (const auto& c : cases) {
+    if (c.script) ServeScript(c.script);
+    const auto target = home.Path() / "orbilux.zip";
+    WriteFile(target, old);
+    {
+      Ref<OpenChecker> checker = New<OpenChecker>();
+      checker->UpdateURL = c.script ? "http://" + server->Host() + "/orbilux-1.2.zip" : "http://" + c.address;
+      checker->UpdateName = "Orbilux 1.2";
+      checker->sUpdate(GetFolderItem(target.string()));
+    }
+    Ref<class wAutoUpdate> progress = wAutoUpdate();
+    ASSERT_TRUE(PollUntil([&] { return progress->stTitle->Text() != "Orbilux 1.2" || !progress->IsOpen(); }))
+        << c.what;
+    PollUntil([] { return false; }, 50ms);
+    EXPECT_TRUE(progress->IsOpen()) << c.what;
+    EXPECT_EQ(progress->stTitle->Text(), c.title) << c.what;
+    EXPECT_EQ(progress->stProgress->Text(), c.progress) << c.what;
+    EXPECT_EQ(progress->pbDownload->Value(), c.bar) << c.what;
+    EXPECT_TRUE(ReadFile(target) == c.file) << c.what << ": " << ReadFile(target).size() << " bytes";
+    progress->btnCancel->Push();
+    EXPECT_FALSE(OpenOne<class wAutoUpdate>()) << c.what;
+  }
+}
+
+// A second offer accepted from the about window while the first archive is still on its way: the first
+// goes on to its end, its events still reach the window, and Cancel stops only the second.
+class SecondDownloadTest : public UpdateCheckTest {
+ protected:
+  SecondDownloadTest() {
+    std::filesystem::create_directories(home.Desktop());
+    first = std::make_unique<ScriptedServer>([this](ServerConnection& c) {
+      Trickle(c, firstCut ? firstArchive.substr(0, firstArchive.size() / 2) : firstArchive, firstMore,
+              firstArchive.size());
+    });
+    second = std::make_unique<ScriptedServer>(
+        [this](ServerConnection& c) { Trickle(c, secondArchive, secondMore, secondArchive.size()); });
+  }
+
+  // Announces the length, sends the first half of it, and once told to, the rest of what it has.
+  static void Trickle(ServerConnection& c, const std::string& archive, const std::atomic<bool>& more,
+                      size_t length) {
+    const size_t half = length / 2;
+    c.Send("HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(length) + "\r\n\r\n" +
+           archive.substr(0, half));
+    while (!more && !c.Stopping()) std::this_thread::sleep_for(10ms);
+    c.Send(archive.substr(half));
+  }
+
+  // A check that offers the archive of that server and is accepted into the file. The check's own
+  // reference is let go when it returns, as the program does.
+  void AcceptOffer(const ScriptedServer& files, const char* name, const std::filesystem::path& file) {
+    ServePage("<version>1.2</version><url>http://" + files.Host() + "/orbilux.zip</url><name>" + name +
+              "</name><description>D</description>");
+    dialogs.AnswerNext(0);
+    dialogs.AnswerNextSaveAs(file.string());
+    Check(true);
+  }
+
+  const std::string firstArchive = DownloadBytes(2 * 1024 * 1024 + 3);
+  const std::string secondArchive = DownloadBytes(1024 * 1024 + 11).substr(7);
+  std::atomic<bool> firstMore{false}, secondMore{false};
+  bool firstCut = false;  // the first server ends the connection at half of the first archive
+  std::unique_ptr<ScriptedServer> first, second;
+};
+
+TEST_F(SecondDownloadTest, TheFirstDownloadRunsToItsEndBesideTheSecond) {
+  OpenWithFlags("FALSE", "FALSE");
+  const auto firstFile = home.Desktop() / "orbilux.zip", secondFile = home.Desktop() / "orbilux-again.zip";
+  AcceptOffer(*first, "Orbilux 1.2", firstFile);
+  ASSERT_TRUE(PollUntil([&] { return ReadFile(firstFile).size() == firstArchive.size() / 2; }));
+  AcceptOffer(*second, "Orbilux 1.2 again", secondFile);
+  Ref<class wAutoUpdate> progress = OpenOne<class wAutoUpdate>();
+  ASSERT_TRUE(progress);
+  EXPECT_EQ(progress->stTitle->Text(), "Orbilux 1.2 again");
+  ASSERT_TRUE(PollUntil([&] { return ReadFile(secondFile).size() == secondArchive.size() / 2; }));
+
+  // The first ends while the second goes on: the window stays with the second, and the first's events
+  // were shown in it.
+  firstMore = true;
+  ASSERT_TRUE(PollUntil([&] { return ReadFile(firstFile).size() == firstArchive.size(); }))
+      << ReadFile(firstFile).size() << " of " << firstArchive.size();
+  ASSERT_TRUE(
+      PollUntil([&] { return progress->pbDownload->Maximum() == static_cast<int>(firstArchive.size()); }));
+  PollUntil([] { return false; }, 100ms);
+  EXPECT_TRUE(progress->IsOpen());
+  EXPECT_EQ(progress->stTitle->Text(), "Orbilux 1.2 again");
+
+  secondMore = true;
+  ASSERT_TRUE(PollUntil([] { return !OpenOne<class wAutoUpdate>(); }))
+      << "the second's end closes the window";
+  EXPECT_TRUE(ReadFile(firstFile) == firstArchive);
+  EXPECT_TRUE(ReadFile(secondFile) == secondArchive);
+}
+
+TEST_F(SecondDownloadTest, CancelStopsOnlyTheSecond) {
+  OpenWithFlags("FALSE", "FALSE");
+  const auto firstFile = home.Desktop() / "orbilux.zip", secondFile = home.Desktop() / "orbilux-again.zip";
+  AcceptOffer(*first, "Orbilux 1.2", firstFile);
+  ASSERT_TRUE(PollUntil([&] { return ReadFile(firstFile).size() == firstArchive.size() / 2; }));
+  AcceptOffer(*second, "Orbilux 1.2 again", secondFile);
+  ASSERT_TRUE(PollUntil([&] { return ReadFile(secondFile).size() == secondArchive.size() / 2; }));
+  OpenOne<class wAutoUpdate>()->btnCancel->Push();
+  EXPECT_FALSE(OpenOne<class wAutoUpdate>());
+  firstMore = secondMore = true;
+  ASSERT_TRUE(PollUntil([&] { return ReadFile(firstFile).size() == firstArchive.size(); }))
+      << ReadFile(firstFile).size() << " of " << firstArchive.size();
+  EXPECT_TRUE(ReadFile(firstFile) == firstArchive);
+  EXPECT_TRUE(PollUntil([] { return !OpenOne<class wAutoUpdate>(); })) << "the first's end closes its window";
+  EXPECT_EQ(ReadFile(secondFile).size(), secondArchive.size() / 2) << "the second stopped";
+}
+
+// The first fails while the second goes on: its error shows, and stays when the second ends.
+TEST_F(SecondDownloadTest, AnErrorOfTheFirstStaysInTheWindowWhenTheSecondEnds) {
+  OpenWithFlags("FALSE", "FALSE");
+  firstCut = true;
+  const auto firstFile = home.Desktop() / "orbilux.zip", secondFile = home.Desktop() / "orbilux-again.zip";
+  AcceptOffer(*first, "Orbilux 1.2", firstFile);
+  ASSERT_TRUE(PollUntil([&] { return ReadFile(firstFile).size() == firstArchive.size() / 2; }));
+  AcceptOffer(*second, "Orbilux 1.2 again", secondFile);
+  Ref<class wAutoUpdate> progress = OpenOne<class wAutoUpdate>();
+  ASSERT_TRUE(progress);
+  firstMore = true;
+  ASSERT_TRUE(PollUntil([&] { return progress->stTitle->Text() == "ERROR: 9"; }));
+  secondMore = true;
+  ASSERT_TRUE(PollUntil([&] { return ReadFile(secondFile).size() == secondArchive.size(); }));
+  PollUntil([] { return false; }, 200ms);
+  EXPECT_TRUE(progress->IsOpen());
+  EXPECT_EQ(progress->stTitle->Text(), "ERROR: 9");
+  EXPECT_EQ(progress->pbDownload->Value(), static_cast<int>(secondArchive.size()));
+  progress->btnCancel->Push();
+  EXPECT_FALSE(OpenOne<class wAutoUpdate>());
+  EXPECT_TRUE(ReadFile(secondFile) == secondArchive);
+}
+
+// Both into the same file would mix two archives in it: the user chose to replace the first's file, so
+// the first ends and the file is the second's, whole.
+TEST_F(SecondDownloadTest, ASecondDownloadIntoTheFirstsFileEndsTheFirst) {
+  OpenWithFlags("FALSE", "FALSE");
+  const auto file = home.Desktop() / "orbilux.zip";
+  AcceptOffer(*first, "Orbilux 1.2", file);
+  ASSERT_TRUE(PollUntil([&] { return ReadFile(file).size() == firstArchive.size() / 2; }));
+  AcceptOffer(*second, "Orbilux 1.2 again", file);
+  firstMore = secondMore = true;
+  ASSERT_TRUE(PollUntil([] { return !OpenOne<class wAutoUpdate>(); }));
+  PollUntil([] { return false; }, 100ms);
+  EXPECT_TRUE(ReadFile(file) == secondArchive) << ReadFile(file).size() << " bytes";
 }
 
 TEST_F(UpdateCheckTest, CancelStopsTheTransferAndKeepsThePartialFile) {
