@@ -50,7 +50,9 @@ int32_t OverlayWindowMBS::Create(int32_t left, int32_t top, int32_t width, int32
       if (handlerInstalled_) surface_->setInputHandler(this);
     }
   }
-  Context()->Reset(width, height);
+  // The picture is made at the screen's scale as it is now: a window placed after the scale changed
+  // draws at the new one.
+  Context()->Reset(width, height, framework::DesktopScale());
   context_->SetSurface(surface_.get());
   return surface_ ? kNoError : kNoSurface;
 }
@@ -70,7 +72,7 @@ void OverlayWindowMBS::Show() {
 
 framework::Ref<CGContextMBS> OverlayWindowMBS::Context() {
   if (!context_) {
-    context_ = framework::New<CGContextMBS>(rect_.width, rect_.height);
+    context_ = framework::New<CGContextMBS>(rect_.width, rect_.height, framework::DesktopScale());
     context_->SetSurface(surface_.get());
   }
   return context_;

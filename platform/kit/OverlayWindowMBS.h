@@ -16,7 +16,8 @@ namespace kit {
 
 // A borderless window above every other window, transparent wherever nothing is drawn, drawn into
 // through its Quartz-style context. Positions are screen pixels, origin at the top left of the main
-// screen, y downwards.
+// screen, y downwards: logical pixels, at the main screen's scale; the context draws at the screen's
+// device resolution.
 //
 // One object has at most one native window: Create on a live window moves and resizes that window. After
 // Close, the next Create makes a new one.

@@ -13,11 +13,13 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
 
 #include <xcb/randr.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -149,14 +151,24 @@ void X11Desktop::readMainScreen() {
           monitors.push_back({{crtc->x, crtc->y, crtc->width, crtc->height}, true});
     }
   }
-  connection_->setMainScreen(PickMainScreen(monitors, connection_->rootWidth(), connection_->rootHeight()));
+  MainScreen main = PickMainScreen(monitors, connection_->rootWidth(), connection_->rootHeight());
+  main.scale = QtScale();
+  connection_->setMainScreen(main);
 }
 
-// In physical pixels.
-ScreenSize X11Desktop::mainScreenSize() {
-  const ScreenRect& area = connection_->mainScreen().area;
-  return {area.width, area.height};
+// The program measures in the logical pixels of Qt's windows, whatever made Qt choose its scale (Xft.dpi,
+// QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS), so the scale is Qt's own for its primary screen: the RandR
+// primary output, the main screen. Under Xft.dpi every screen has the same one.
+DeviceScale X11Desktop::QtScale() {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return {};
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const double factor = screen ? screen->devicePixelRatio() : 1.0;
+  return {factor > 0 && std::isfinite(factor) ? factor : 1.0};
 }
+
+ScreenSize X11Desktop::mainScreenSize() { return connection_->mainScreen().size(); }
+
+DeviceScale X11Desktop::scale() { return connection_->mainScreen().scale; }
 
 // Whether to blend is decided when the overlay is made: a compositor that starts later still shows it
 // right (the shape cuts it); one that stops leaves the overlay's whole rectangle dark until the overlay

@@ -31,6 +31,7 @@ class X11Desktop : public QObject, public Desktop {
   ~X11Desktop() override;
 
   ScreenSize mainScreenSize() override;
+  DeviceScale scale() override;
   std::unique_ptr<OverlaySurface> createOverlay(const ScreenRect& rect) override;
   bool startPointerMonitor(PointerListener* listener) override;
   bool registerHotkey(int id, const HotkeyCombo& combo) override;
@@ -53,6 +54,7 @@ class X11Desktop : public QObject, public Desktop {
   void drainSoon();
   void watchMonitors();
   void readMainScreen();
+  static DeviceScale QtScale();
 
   std::shared_ptr<X11Connection> connection_;
   std::shared_ptr<X11OverlayRouter> overlays_;

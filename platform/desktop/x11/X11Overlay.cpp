@@ -64,8 +64,11 @@ X11Overlay::X11Overlay(std::shared_ptr<X11Connection> connection, std::shared_pt
     }
   }
   shapeAvailable_ = connection_->hasExtension(&xcb_shape_id);
-  width_ = WindowExtent(rect.width);
-  height_ = WindowExtent(rect.height);
+  // The window, its picture and its shape are device pixels; only its place and size come in the
+  // program's logical ones.
+  const ScreenRect onRoot = connection_->mainScreen().toRoot(rect);
+  width_ = WindowExtent(onRoot.width);
+  height_ = WindowExtent(onRoot.height);
   store_ = std::make_unique<X11OverlayStore>(connection_, depth_, width_, height_);
   shown_ = QImage(width_, height_, QImage::Format_ARGB32_Premultiplied);
   shown_.fill(0);
@@ -88,7 +91,6 @@ X11Overlay::X11Overlay(std::shared_ptr<X11Connection> connection, std::shared_pt
       XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION,
       colormap_};
   window_ = X11Window(connection_, xcb_generate_id(c));
-  const ScreenRect onRoot = connection_->mainScreen().toRoot(rect);
   xcb_create_window(c, depth_, window_, screen->root, static_cast<int16_t>(WindowPosition(onRoot.left)),
                     static_cast<int16_t>(WindowPosition(onRoot.top)), static_cast<uint16_t>(width_),
                     static_cast<uint16_t>(height_), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, visual, mask, values);
@@ -135,15 +137,15 @@ void X11Overlay::setGeometry(const ScreenRect& rect) {
   if (rect == geometry_) return;
   geometry_ = rect;
   if (!open_) return;
-  const int width = WindowExtent(rect.width);
-  const int height = WindowExtent(rect.height);
+  const ScreenRect onRoot = connection_->mainScreen().toRoot(rect);
+  const int width = WindowExtent(onRoot.width);
+  const int height = WindowExtent(onRoot.height);
   if (width != width_ || height != height_) {
     commit();  // a picture of the old size goes up as it was given
     resize(width, height);
   }
   // One request moves and resizes, and keeps the overlay above windows raised since it was shown. It
   // goes out at once: the server moves the window while the program draws.
-  const ScreenRect onRoot = connection_->mainScreen().toRoot(rect);
   const uint32_t values[] = {WindowPosition(onRoot.left), WindowPosition(onRoot.top),
                              static_cast<uint32_t>(width), static_cast<uint32_t>(height),
                              XCB_STACK_MODE_ABOVE};

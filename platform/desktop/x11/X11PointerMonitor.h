@@ -45,8 +45,8 @@ class X11PointerMonitor {
   bool queried_ = false;        // a query was answered, and its position reported
   uint32_t querySequence_ = 0;  // that query's request number
   bool reported_ = false;       // a movement was reported at (lastX_, lastY_, lastHeld_) and nothing since
-  int lastX_ = 0;
-  int lastY_ = 0;
+  double lastX_ = 0;
+  double lastY_ = 0;
   bool lastHeld_ = false;
 };
 
