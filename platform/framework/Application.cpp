@@ -157,7 +157,9 @@ desktop::Desktop& CurrentDesktop() {
   return *State().desktop;
 }
 
-desktop::DeviceScale DesktopScale() { return State().desktop ? State().desktop->scale() : desktop::DeviceScale{}; }
+desktop::DeviceScale DesktopScale() {
+  return State().desktop ? State().desktop->scale() : desktop::DeviceScale{};
+}
 
 ListenerFanOut<desktop::PointerListener>& PointerListeners() { return State().pointer.listeners; }
 desktop::PointerListener& PointerFanOut() { return State().pointer; }

@@ -16,9 +16,9 @@ class WellWidget : public QWidget {
   void paintEvent(QPaintEvent*) override {
     if (image.isNull()) return;
     QPainter painter(this);
-    painter.drawImage(QRect((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(),
-                            size.height()),
-                      image);
+    painter.drawImage(
+        QRect((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height()),
+        image);
   }
 };
 

@@ -12,8 +12,8 @@
 namespace framework {
 
 Picture::Picture(int width, int height, int depth, desktop::DeviceScale scale)
-    : image_(std::make_shared<QImage>(
-          framework::Graphics::FilledPixels(scale.toDevice(width), scale.toDevice(height), RGB(255, 255, 255)))),
+    : image_(std::make_shared<QImage>(framework::Graphics::FilledPixels(
+          scale.toDevice(width), scale.toDevice(height), RGB(255, 255, 255)))),
       width_(width),
       height_(height),
       depth_(depth),

@@ -74,7 +74,8 @@ class ScaledDesktopTest : public ::testing::TestWithParam<double> {
  protected:
   ScaledDesktopTest() : desk({400, 300}, GetParam()) {
     testing_support::EnsureQtApp();
-    desk.setScreenPicture(testing_support::PatternPicture(desk.scale().toDevice(400), desk.scale().toDevice(300)));
+    desk.setScreenPicture(
+        testing_support::PatternPicture(desk.scale().toDevice(400), desk.scale().toDevice(300)));
     runtime = std::make_unique<framework::Runtime>(desk);
   }
   ~ScaledDesktopTest() override { runtime.reset(); }
@@ -99,7 +100,8 @@ TEST_P(ScaledDesktopTest, ScreenshotsReadTheDevicePixelsOfALogicalRectangle) {
     EXPECT_EQ(shot->Scale().factor, scale);
     ASSERT_EQ(shot->Pixels().size(), QSize(w.width, w.height));
     EXPECT_EQ(shot->Pixels().pixel(0, 0), PatternAt(w.left, w.top));
-    EXPECT_EQ(shot->Pixels().pixel(w.width - 1, w.height - 1), PatternAt(w.left + w.width - 1, w.top + w.height - 1));
+    EXPECT_EQ(shot->Pixels().pixel(w.width - 1, w.height - 1),
+              PatternAt(w.left + w.width - 1, w.top + w.height - 1));
   }
   // Off the screen, still the size asked for, transparent.
   const auto off = kit::ScreenshotRectMBS(390, 290, 20, 20);

@@ -109,8 +109,9 @@ TEST(StatusIconPicture, TheIconPaintsTheTitleForTheDevicePixelsOfAScaledTray) {
     painted.setDevicePixelRatio(1);
     EXPECT_EQ(painted, desktop::StatusIconPicture("Ox", c.device, false));
     // What a host asks of the icon for a scaled panel is drawn at its size too.
-    EXPECT_EQ(icon.pixmap(QSize(c.logical, c.logical), c.ratio).toImage().convertToFormat(
-                  QImage::Format_ARGB32_Premultiplied),
+    EXPECT_EQ(icon.pixmap(QSize(c.logical, c.logical), c.ratio)
+                  .toImage()
+                  .convertToFormat(QImage::Format_ARGB32_Premultiplied),
               desktop::StatusIconPicture("Ox", c.device, false));
   }
 }

@@ -8,7 +8,8 @@
 namespace desktop {
 
 VirtualDesktop::VirtualDesktop(ScreenSize size, double scale) : size_(size), scale_{scale} {
-  screen_ = QImage(scale_.toDevice(size.width), scale_.toDevice(size.height), QImage::Format_ARGB32_Premultiplied);
+  screen_ =
+      QImage(scale_.toDevice(size.width), scale_.toDevice(size.height), QImage::Format_ARGB32_Premultiplied);
   screen_.fill(Qt::white);
 }
 
@@ -134,7 +135,8 @@ QImage VirtualDesktop::composedScreen() const {
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
   for (const VirtualOverlay* overlay : stack_) {
     if (!overlay->shown_ || overlay->picture_.isNull()) continue;
-    painter.drawImage(scale_.toDevice(overlay->rect_.left), scale_.toDevice(overlay->rect_.top), overlay->picture_);
+    painter.drawImage(scale_.toDevice(overlay->rect_.left), scale_.toDevice(overlay->rect_.top),
+                      overlay->picture_);
   }
   return out;
 }

@@ -24,7 +24,7 @@ class VirtualDesktop : public Desktop {
   // --- what the test sets up ---
   // The picture beneath every overlay, in device pixels: the logical size times the scale.
   void setScreenPicture(const QImage& picture);
-  void refuseHotkey(const HotkeyCombo& combo);   // registration of this combination will fail
+  void refuseHotkey(const HotkeyCombo& combo);  // registration of this combination will fail
   void refuseStatusItem(bool refuse);
   void refusePointerMonitor(bool refuse);
   void refuseOverlays(bool refuse);  // createOverlay gives no surface

@@ -22,7 +22,9 @@ struct MainScreen {
   // A root position as the program measures it: a device pixel at scale 2 is half a logical pixel.
   double xFromRoot(int x) const { return scale.fromDevice(x - area.left); }
   double yFromRoot(int y) const { return scale.fromDevice(y - area.top); }
-  ScreenSize size() const { return {scale.lengthFromDevice(area.width), scale.lengthFromDevice(area.height)}; }
+  ScreenSize size() const {
+    return {scale.lengthFromDevice(area.width), scale.lengthFromDevice(area.height)};
+  }
 };
 
 // A monitor as RandR describes it, in root coordinates.
