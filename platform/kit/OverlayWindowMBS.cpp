@@ -171,8 +171,12 @@ void OverlayWindowMBS::overlayMouse(const desktop::OverlayMouseEvent& event) {
     }
     case desktop::OverlayMouseEvent::Kind::Move: {
       if (pressed_ && event.buttonHeld) {
-        const auto dx = static_cast<float>(event.x - lastDragX_);
-        const auto dy = static_cast<float>(event.y - lastDragY_);
+        // Whole pixels, those of the pixel the pointer is in: on a screen at a scale above 1 the pointer
+        // moves by fractions of a pixel, and a window moved by each fraction, cut to whole pixels, would
+        // fall behind it (or never move at all, at half a pixel a step). These add up to the pointer's
+        // whole movement.
+        const auto dx = static_cast<float>(std::floor(event.x) - std::floor(lastDragX_));
+        const auto dy = static_cast<float>(std::floor(event.y) - std::floor(lastDragY_));
         lastDragX_ = event.x;
         lastDragY_ = event.y;
         framework::RaiseEvent([&] { Event_MouseDragged(x, y, pressButton_, dx, dy, event.modifiers); });

@@ -138,6 +138,19 @@ TEST_F(EndToEndScaledDesktop, TheLensShowsTheDevicePixelsBeneathEnlargedTwoTimes
   while (rim < 30 && qGray(top.pixel(0, rim)) < 8) ++rim;
   EXPECT_EQ(rim, 20);
 
+  // Dragged by single device pixels, half a point each, 40 to the right and 20 down, the lens keeps up
+  // with the pointer and captures again where it is let go.
+  x.MoveTo(940, 400);
+  x.Button(1, true);
+  for (int step = 1; step <= 40; ++step) x.MoveTo(940 + step, 400 + step / 2);
+  x.Button(1, false);
+  ASSERT_TRUE(PollUntil([&] {
+    mismatch = e2e::MagnifierMismatch(program, 680, 120, 600, beneath, kScale);
+    return mismatch == QPoint(-1, -1);
+  })) << "lens pixel "
+      << mismatch.x() << "," << mismatch.y() << " after the drag\n"
+      << program.Output();
+
   ShiftCtrl(XK_s);
   std::filesystem::path saved;
   ASSERT_TRUE(PollUntil([&] {
@@ -149,7 +162,7 @@ TEST_F(EndToEndScaledDesktop, TheLensShowsTheDevicePixelsBeneathEnlargedTwoTimes
   ASSERT_TRUE(PollUntil([&] { return image.load(QString::fromStdString(saved.string())); }));
   ASSERT_EQ(image.size(), QSize(600, 600)) << "the lens's device pixels";
   for (auto [wx, wy] : {std::pair{300, 300}, {201, 240}, {400, 401}, {150, 420}}) {
-    const QColor got(image.pixel(wx, wy)), want(QRgb(PatternAt(790 + wx / 2, 250 + wy / 2)));
+    const QColor got(image.pixel(wx, wy)), want(QRgb(PatternAt(830 + wx / 2, 270 + wy / 2)));
     EXPECT_NEAR(got.red(), want.red(), 12) << wx << "," << wy;
     EXPECT_NEAR(got.green(), want.green(), 12) << wx << "," << wy;
     EXPECT_NEAR(got.blue(), want.blue(), 12) << wx << "," << wy;

@@ -155,3 +155,20 @@ TEST_F(DesktopScaleTest, TheRingStandsAtThePointerInLogicalPixelsAndIsDrawnAtDev
     mCodeBaseStd::sMouseDazuvozShow();
   }
 }
+
+// At scale 2 the pointer moves by half a point for each device pixel: the magnifier dragged that way
+// keeps up with it, right and down as well as left and up, and captures where it is let go.
+TEST_F(DesktopScaleTest, TheMagnifierDraggedByHalfPointsKeepsUpWithThePointer) {
+  const AtScale& s = kScales[2];
+  StartAt(s);
+  mCodeBaseStd::sZoomSetup();
+  desk->pressButton(470, 200);
+  for (double step = 0.5; step <= 40; step += 0.5) desk->movePointer(470 + step, 200 + step / 2);
+  EXPECT_EQ(app->myMagnifyOverlay->Left(), 360);
+  EXPECT_EQ(app->myMagnifyOverlay->Top(), 70);
+  for (double step = 0.5; step <= 40; step += 0.5) desk->movePointer(510 - step, 220 - step);
+  EXPECT_EQ(app->myMagnifyOverlay->Left(), 320);
+  EXPECT_EQ(app->myMagnifyOverlay->Top(), 30);
+  desk->releaseButton(470, 180);
+  EXPECT_EQ(LensProblem({2, 2880, 1800, 640, 60, 790, 210, 600}), "") << "captured at the new place";
+}
