@@ -118,14 +118,15 @@ TEST_F(EndToEndScaledDesktop, TheLensShowsTheDevicePixelsBeneathEnlargedTwoTimes
   // The screen is 1440 x 900 points: the window's top-left at point (320, 50), device (640, 100), 1600 x
   // 1600; the 300-point lens is 600 device pixels across and shows the 300 x 300 device pixels from
   // (790, 250) enlarged two times.
-  const auto beneath = [](int sx, int sy) { return PatternAt(sx, sy); };
   QPoint mismatch;
-  ASSERT_TRUE(PollUntil([&] {
-    mismatch = e2e::MagnifierMismatch(program, 640, 100, 600, beneath, kScale);
-    return mismatch == QPoint(-1, -1);
-  })) << "lens pixel "
-      << mismatch.x() << "," << mismatch.y() << "\n"
-      << program.Output();
+  const auto lensShownAt = [&](int left, int top) {
+    return PollUntil([&] {
+      mismatch = e2e::MagnifierMismatch(program, left, top, 600, PatternAt, kScale);
+      return mismatch == QPoint(-1, -1);
+    });
+  };
+  ASSERT_TRUE(lensShownAt(640, 100)) << "lens pixel " << mismatch.x() << "," << mismatch.y() << "\n"
+                                     << program.Output();
   EXPECT_EQ(x.PixelAt(640 + 150, 100 + 150), PatternAt(790 + 75, 250 + 75));
   EXPECT_EQ(e2e::MagnifierDiameterOnScreen(program, 640, 100, kScale), 600);
   const auto window = e2e::MagnifierWindow(program, kScale);
@@ -144,12 +145,9 @@ TEST_F(EndToEndScaledDesktop, TheLensShowsTheDevicePixelsBeneathEnlargedTwoTimes
   x.Button(1, true);
   for (int step = 1; step <= 40; ++step) x.MoveTo(940 + step, 400 + step / 2);
   x.Button(1, false);
-  ASSERT_TRUE(PollUntil([&] {
-    mismatch = e2e::MagnifierMismatch(program, 680, 120, 600, beneath, kScale);
-    return mismatch == QPoint(-1, -1);
-  })) << "lens pixel "
-      << mismatch.x() << "," << mismatch.y() << " after the drag\n"
-      << program.Output();
+  ASSERT_TRUE(lensShownAt(680, 120)) << "lens pixel " << mismatch.x() << "," << mismatch.y()
+                                     << " after the drag\n"
+                                     << program.Output();
 
   ShiftCtrl(XK_s);
   std::filesystem::path saved;
