@@ -35,8 +35,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   // Ordinary windows follow the desktop's scale factor (Xft.dpi) like every other Qt program and are
-  // measured in their own logical pixels; overlays, captures and the screen size do not go through Qt's
-  // scaling and stay in device pixels.
+  // measured in logical pixels. The desktop takes Qt's scale for the main screen, so that the screen size,
+  // pointer positions, overlay places and sizes and capture rectangles are measured in the same logical
+  // pixels; overlays draw and captures read at the screen's device resolution.
   qputenv("QT_QPA_PLATFORM", "xcb");
   QApplication qtApp(argc, argv);
   // The program lives in the status bar: closing its last window does not end it.

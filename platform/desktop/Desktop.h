@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/desktop/DeviceScale.h"
+
 #include <QImage>
 #include <QString>
 
@@ -9,8 +11,10 @@
 
 // The one seam between the platform layer and the machine. Everything the framework and the kit need
 // from the display server goes through here, so that an in-memory desktop can stand in for all of it.
-// All positions and sizes are physical pixels of the main screen's space: origin at its top left,
-// y growing downwards. Asynchronous reports arrive on the event loop thread.
+// All positions and sizes are logical pixels of the main screen's space (origin at its top left, y growing
+// downwards) at the main screen's scale, the one Qt uses for the program's windows; pictures are device
+// pixels, so that overlays show and captures read the screen at its full resolution (see DeviceScale).
+// Asynchronous reports arrive on the event loop thread.
 namespace desktop {
 
 struct ScreenSize {
@@ -52,7 +56,7 @@ class OverlaySurface {
   virtual void setGeometry(const ScreenRect& rect) = 0;
   virtual ScreenRect geometry() const = 0;
   virtual void show() = 0;
-  // Puts exactly these pixels on the screen (premultiplied ARGB32, the surface's size).
+  // Puts exactly these pixels on the screen (premultiplied ARGB32, the surface's size in device pixels).
   virtual void present(const QImage& picture) = 0;
   virtual void setIgnoreClicks(bool ignore) = 0;
   virtual void setInputHandler(OverlayInputHandler* handler) = 0;
@@ -109,8 +113,9 @@ class Desktop {
  public:
   virtual ~Desktop() = default;
 
-  // Main screen
+  // Main screen: its size in logical pixels, and how many device pixels a logical pixel spans.
   virtual ScreenSize mainScreenSize() = 0;
+  virtual DeviceScale scale() = 0;
 
   // Overlays
   virtual std::unique_ptr<OverlaySurface> createOverlay(const ScreenRect& rect) = 0;
@@ -131,8 +136,8 @@ class Desktop {
   virtual void setStatusMenu(const std::vector<StatusMenuEntry>& entries) = 0;
   virtual void setStatusItemListener(StatusItemListener* listener) = 0;
 
-  // A picture of a screen rectangle (premultiplied ARGB32, the rectangle's size); the part outside the
-  // screen is transparent black.
+  // A picture of a screen rectangle at device resolution (premultiplied ARGB32, the rectangle's size in
+  // device pixels); the part outside the screen is transparent black.
   virtual QImage capture(const ScreenRect& rect) = 0;
 
   // Puts every picture presented so far on the screen and waits until the display has handled it: the

@@ -163,6 +163,10 @@ desktop::Desktop& CurrentDesktop() {
   return *State().desktop;
 }
 
+desktop::DeviceScale DesktopScale() {
+  return State().desktop ? State().desktop->scale() : desktop::DeviceScale{};
+}
+
 ListenerFanOut<desktop::PointerListener>& PointerListeners() { return State().pointer.listeners; }
 desktop::PointerListener& PointerFanOut() { return State().pointer; }
 ListenerFanOut<desktop::HotkeyListener>& HotkeyListeners() { return State().hotkeys.listeners; }

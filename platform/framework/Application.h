@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/desktop/DeviceScale.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/ListenerFanOut.h"
 #include "platform/framework/Ref.h"
@@ -62,6 +63,8 @@ void RaiseEvent(const std::function<void()>& handler);
 
 // The desktop the framework and the kit run on.
 desktop::Desktop& CurrentDesktop();
+// Its scale: how many device pixels each of the program's pixels spans; 1 without a desktop.
+desktop::DeviceScale DesktopScale();
 
 // What the framework and the kit keep for the whole process, all of it held by the runtime (see Runtime).
 // Every object that watches the pointer, and every object that hears hotkey presses, through the one

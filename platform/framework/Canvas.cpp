@@ -9,13 +9,14 @@ namespace {
 
 class CanvasWidget : public QWidget {
  public:
-  QImage backdrop;
+  QImage backdrop;  // with the picture's scale as its device pixel ratio
+  QSize size;       // the picture's own, logical
 
  protected:
   void paintEvent(QPaintEvent*) override {
     if (backdrop.isNull()) return;
     QPainter painter(this);
-    painter.drawImage(0, 0, backdrop);
+    painter.drawImage(QRect(QPoint(0, 0), size), backdrop);
   }
 };
 
@@ -31,7 +32,10 @@ Canvas::Canvas() : Control(new CanvasWidget) {
 void Canvas::Backdrop(const Ref<Picture>& picture) {
   backdrop_ = picture;
   if (!NativeWidget()) return;
-  Area(NativeWidget())->backdrop = picture ? picture->Composited() : QImage();
+  CanvasWidget* area = Area(NativeWidget());
+  area->backdrop = picture ? picture->Composited() : QImage();
+  area->backdrop.setDevicePixelRatio(picture ? picture->Scale().factor : 1.0);
+  area->size = picture ? QSize(picture->Width(), picture->Height()) : QSize();
   NativeWidget()->update();
 }
 

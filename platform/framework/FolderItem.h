@@ -39,7 +39,9 @@ class FolderItem {
   // a folder: opening never waits for a writer). The stream ends after at most readLimit bytes.
   Ref<TextInputStream> OpenAsTextFile(std::uint64_t readLimit = std::numeric_limits<std::uint64_t>::max());
   void Delete();
-  // The file read as a picture (any format Qt reads), or nil when it is missing or not a picture.
+  // The file read as a picture (any format Qt reads), or nil when it is missing or not a picture. On a
+  // screen at a scale above 1, a sharper version beside it (Qt's naming: "logo@2x.jpg" beside "logo.jpg",
+  // up to the scale rounded up) gives the pixels, at the file's own size.
   Ref<Picture> OpenAsPicture() const;
 
   const std::filesystem::path& Path() const { return path_; }

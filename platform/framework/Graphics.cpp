@@ -25,7 +25,12 @@ kit::pixels::KeptFills& Kept() { return RuntimeKeptFills(); }
 
 }  // namespace
 
-Graphics::Graphics(std::shared_ptr<QImage> target) : target_(std::move(target)) {}
+Graphics::Graphics(std::shared_ptr<QImage> target, desktop::DeviceScale scale)
+    : target_(std::move(target)), scale_(scale) {}
+
+QRect Graphics::toDevice(int x, int y, int width, int height) const {
+  return QRect(scale_.toDevice(x), scale_.toDevice(y), scale_.toDevice(width), scale_.toDevice(height));
+}
 
 QImage Graphics::FilledPixels(int width, int height, Color colour) {
   QImage pixels;
@@ -44,20 +49,20 @@ QImage Graphics::FilledPixels(int width, int height, Color colour) {
 void Graphics::FillRect(int x, int y, int width, int height) {
   if (width <= 0 || height <= 0) return;
   QImage& target = *target_;
-  if (target.format() == QImage::Format_ARGB32_Premultiplied &&
-      QRect(x, y, width, height).contains(target.rect())) {
+  const QRect box = toDevice(x, y, width, height);
+  if (target.format() == QImage::Format_ARGB32_Premultiplied && box.contains(target.rect())) {
     // Every pixel gets the colour (colours here are opaque): the outcome does not depend on the ground.
     target = FilledPixels(target.width(), target.height(), foreColor_);
     return;
   }
   QPainter painter(&target);
-  painter.fillRect(QRect(x, y, width, height), ToQColor(foreColor_));
+  painter.fillRect(box, ToQColor(foreColor_));
 }
 
 void Graphics::FillOval(int x, int y, int width, int height) {
   if (width <= 0 || height <= 0) return;
   QImage& target = *target_;
-  const QRect box(x, y, width, height);
+  const QRect box = toDevice(x, y, width, height);
   const bool onKeptGround = !target.isNull() && Kept().IsKept(target);
   const kit::pixels::KeptFills::Key key{target.cacheKey(), target.size(), box, ToQColor(foreColor_).rgba(),
                                         true};
@@ -81,16 +86,22 @@ void Graphics::DrawPicture(const Ref<Picture>& picture, int x, int y, int width,
                            int sourceY, int sourceWidth, int sourceHeight) {
   const QImage& source = picture->Pixels();
   if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return;
-  const bool wholeScale =
-      width % sourceWidth == 0 && height % sourceHeight == 0 && width / sourceWidth == height / sourceHeight;
+  const QRect to = toDevice(x, y, width, height);
+  const desktop::DeviceScale& from = picture->Scale();
+  const QRect part(from.toDevice(sourceX), from.toDevice(sourceY), from.toDevice(sourceWidth),
+                   from.toDevice(sourceHeight));
+  if (to.isEmpty() || part.isEmpty()) return;
+  const bool wholeScale = to.width() % part.width() == 0 && to.height() % part.height() == 0 &&
+                          to.width() / part.width() == to.height() / part.height();
   QImage& target = *target_;
   if (wholeScale && target.format() == QImage::Format_ARGB32_Premultiplied &&
       source.format() == QImage::Format_ARGB32_Premultiplied) {
-    kit::pixels::EnlargeInBlocks(source, sourceX, sourceY, target, x, y, width, height, width / sourceWidth);
+    kit::pixels::EnlargeInBlocks(source, part.x(), part.y(), target, to.x(), to.y(), to.width(), to.height(),
+                                 to.width() / part.width());
     return;
   }
   QPainter painter(&target);
-  painter.drawImage(QRect(x, y, width, height), source, QRect(sourceX, sourceY, sourceWidth, sourceHeight));
+  painter.drawImage(to, source, part);
 }
 
 double Graphics::StringWidth(const String& text) const {
@@ -100,7 +111,8 @@ double Graphics::StringWidth(const String& text) const {
 void Graphics::DrawCautionIcon(int x, int y) {
   QPainter painter(target_.get());
   painter.setRenderHint(QPainter::Antialiasing);
-  const double size = std::min(target_->width(), target_->height()) / 2.0;
+  painter.scale(scale_.factor, scale_.factor);
+  const double size = scale_.fromDevice(std::min(target_->width(), target_->height())) / 2.0;
   QPainterPath triangle;
   triangle.moveTo(x + size / 2, y);
   triangle.lineTo(x + size, y + size);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/desktop/DeviceScale.h"
 #include "platform/framework/Color.h"
 #include "platform/framework/Ref.h"
 #include "platform/framework/Text.h"
@@ -13,10 +14,12 @@ namespace framework {
 class Picture;
 
 // The framework's drawing surface over a picture's pixels (or the dock icon's). Window-style
-// coordinates: origin top left, y downwards, whole pixels.
+// coordinates: origin top left, y downwards, whole pixels of the picture's logical size. Over pixels at a
+// scale above 1 each rectangle is the device rectangle its position and size give (DeviceScale), so that
+// shapes fill whole device pixels and a picture of the same logical size covers the same ones.
 class Graphics {
  public:
-  explicit Graphics(std::shared_ptr<QImage> target);
+  explicit Graphics(std::shared_ptr<QImage> target, desktop::DeviceScale scale = {});
 
   Color ForeColor() const { return foreColor_; }
   void ForeColor(Color c) { foreColor_ = c; }
@@ -28,8 +31,9 @@ class Graphics {
   // A rectangle that covers the whole picture leaves it the same pixels as FilledPixels.
   void FillRect(int x, int y, int width, int height);
   void FillOval(int x, int y, int width, int height);
-  // The source rectangle of a picture scaled into the destination rectangle. A whole-number enlargement
-  // copies each source pixel into a block of pixels: exact, no blur.
+  // The source rectangle of a picture scaled into the destination rectangle, each in its own picture's
+  // logical pixels. A whole-number enlargement of the pixels copies each source pixel into a block of
+  // pixels: exact, no blur (the magnifier's two times of a capture at the screen's own scale).
   void DrawPicture(const Ref<Picture>& picture, int x, int y, int width, int height, int sourceX, int sourceY,
                    int sourceWidth, int sourceHeight);
   // The text's width in pixels in TextFont at TextSize.
@@ -44,7 +48,10 @@ class Graphics {
   static QImage FilledPixels(int width, int height, Color colour);
 
  private:
+  QRect toDevice(int x, int y, int width, int height) const;
+
   std::shared_ptr<QImage> target_;
+  desktop::DeviceScale scale_;
   Color foreColor_ = 0;
   String textFont_ = "System";
   int textSize_ = 0;

@@ -9,13 +9,16 @@ namespace {
 
 class WellWidget : public QWidget {
  public:
-  QImage image;
+  QImage image;  // with the picture's scale as its device pixel ratio
+  QSize size;    // the picture's own, logical
 
  protected:
   void paintEvent(QPaintEvent*) override {
     if (image.isNull()) return;
     QPainter painter(this);
-    painter.drawImage((width() - image.width()) / 2, (height() - image.height()) / 2, image);
+    painter.drawImage(
+        QRect((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height()),
+        image);
   }
 };
 
@@ -26,7 +29,10 @@ ImageWell::ImageWell() : Control(new WellWidget) { NativeWidget()->setFocusPolic
 void ImageWell::Image(const Ref<Picture>& picture) {
   image_ = picture;
   if (!NativeWidget()) return;
-  static_cast<WellWidget*>(NativeWidget())->image = picture ? picture->Composited() : QImage();
+  auto* well = static_cast<WellWidget*>(NativeWidget());
+  well->image = picture ? picture->Composited() : QImage();
+  well->image.setDevicePixelRatio(picture ? picture->Scale().factor : 1.0);
+  well->size = picture ? QSize(picture->Width(), picture->Height()) : QSize();
   NativeWidget()->update();
 }
 

@@ -1,28 +1,44 @@
 #include "platform/framework/Picture.h"
 
+#include "platform/framework/Application.h"
 #include "platform/framework/FolderItem.h"
 #include "platform/kit/pixels/PixelRoutines.h"
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
 
 namespace framework {
 
-Picture::Picture(int width, int height, int depth)
-    : image_(std::make_shared<QImage>(framework::Graphics::FilledPixels(width, height, RGB(255, 255, 255)))),
-      depth_(depth) {}
+Picture::Picture(int width, int height, int depth, desktop::DeviceScale scale)
+    : image_(std::make_shared<QImage>(framework::Graphics::FilledPixels(
+          scale.toDevice(width), scale.toDevice(height), RGB(255, 255, 255)))),
+      width_(width),
+      height_(height),
+      depth_(depth),
+      scale_(scale) {}
 
-Picture::Picture(const QImage& pixels)
+Picture::Picture(const QImage& pixels) : Picture(pixels, pixels.width(), pixels.height(), {}) {}
+
+Picture::Picture(const QImage& pixels, int width, int height, desktop::DeviceScale scale)
     : image_(std::make_shared<QImage>(pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied))),
-      depth_(32) {}
+      width_(width),
+      height_(height),
+      depth_(32),
+      scale_(scale) {
+  image_->setDevicePixelRatio(1);  // the scale is the picture's own; Qt's painters must not apply it again
+}
 
 Ref<framework::Graphics> Picture::Graphics() {
-  if (!graphics_) graphics_ = New<framework::Graphics>(image_);
+  if (!graphics_) graphics_ = New<framework::Graphics>(image_, scale_);
   return graphics_;
 }
 
 Ref<Picture> Picture::Mask(bool create) {
   if (!mask_ && create && Width() > 0 && Height() > 0) {
-    mask_ = New<Picture>(framework::Graphics::FilledPixels(Width(), Height(), RGB(0, 0, 0)));
+    mask_ = New<Picture>(framework::Graphics::FilledPixels(image_->width(), image_->height(), RGB(0, 0, 0)),
+                         Width(), Height(), scale_);
   }
   return mask_;
 }
@@ -48,13 +64,22 @@ QImage Picture::Composed(const QImage& pixels, const QImage& mask) {
 
 Ref<Picture> NewPicture(int width, int height, int depth) {
   if (width <= 0 || height <= 0) return nullptr;
-  return New<Picture>(width, height, depth);
+  return New<Picture>(width, height, depth, DesktopScale());
 }
 
 // A FolderItem operation, kept with the pictures so that files need no image codecs.
 Ref<Picture> FolderItem::OpenAsPicture() const {
   QImage pixels;
   if (!pixels.load(QString::fromStdString(path_.string()))) return nullptr;
+  const int wanted = static_cast<int>(std::ceil(DesktopScale().factor - 1e-9));
+  for (int dense = std::min(wanted, 9); dense >= 2; --dense) {
+    std::filesystem::path sharper = path_;
+    sharper.replace_filename(path_.stem().string() + "@" + std::to_string(dense) + "x" +
+                             path_.extension().string());
+    QImage densePixels;
+    if (densePixels.load(QString::fromStdString(sharper.string())))
+      return New<Picture>(densePixels, pixels.width(), pixels.height(), desktop::DeviceScale{double(dense)});
+  }
   return New<Picture>(pixels);
 }
 

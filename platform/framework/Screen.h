@@ -15,7 +15,8 @@ class ScreenT {
   int height_;
 };
 
-// Screen 0 is the main screen, measured in physical pixels; any other index gives nil.
+// Screen 0 is the main screen, measured in logical pixels at its scale (as Qt measures its windows: a
+// 2880 x 1800 screen at scale 2 is 1440 x 900); any other index gives nil.
 Ref<ScreenT> Screen(int index);
 
 }  // namespace framework

@@ -44,6 +44,8 @@ QRectF ToQRect(const CGRectMBS& r) { return QRectF(r.Left(), r.Top(), r.Width(),
 
 struct CGContextMBS::Impl {
   QImage picture;
+  desktop::DeviceScale scale;
+  int unitsHigh = 0;  // the window's height, in the context's units
   // Begun at the first drawing after a Flush and ended by the Flush, so that the surface is handed a
   // picture no painter is writing into.
   std::optional<QPainter> painter;
@@ -124,8 +126,11 @@ struct CGContextMBS::Impl {
     if (recording) recording->push_back({name, std::vector<double>(args), text});
   }
 
-  // The device space has y upwards from the bottom edge; the picture's rows run downwards.
-  QTransform deviceToPicture() const { return QTransform(1, 0, 0, -1, 0, picture.height()); }
+  // The device space has y upwards from the bottom edge; the picture's rows run downwards from the top
+  // edge, scale pixels to a unit.
+  QTransform deviceToPicture() const {
+    return QTransform(scale.factor, 0, 0, -scale.factor, 0, scale.toDevice(double(unitsHigh)));
+  }
   QTransform userToPicture() const { return g.ctm * deviceToPicture(); }
 
   QPainter* paint() {
@@ -191,7 +196,7 @@ struct CGContextMBS::Impl {
     // The width of strokePen(); 0 is the cosmetic pen.
     const double penWidth = stroke && g.lineWidth > 0 ? double(g.lineWidth) : 0.0;
     std::vector<double>& key = scratchKey;
-    key.assign({stroke ? 1.0 : 0.0, double(picture.width()), double(picture.height()),
+    key.assign({stroke ? 1.0 : 0.0, double(picture.width()), double(picture.height()), scale.factor,
                 double(quint64(colour.rgba64()) >> 32), double(quint64(colour.rgba64()) & 0xffffffffu),
                 stroke ? penWidth : 0.0});
     if (stroke) {
@@ -273,17 +278,20 @@ struct CGContextMBS::Impl {
 
   void newPicture(int width, int height) {
     endPaint();
-    if (width <= 0 || height <= 0) {
+    unitsHigh = height;
+    const int pixelsWide = scale.toDevice(width), pixelsHigh = scale.toDevice(height);
+    if (width <= 0 || height <= 0 || pixelsWide <= 0 || pixelsHigh <= 0) {
       picture = QImage();
-    } else if (picture.width() != width || picture.height() != height) {
-      picture = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    } else if (picture.width() != pixelsWide || picture.height() != pixelsHigh) {
+      picture = QImage(pixelsWide, pixelsHigh, QImage::Format_ARGB32_Premultiplied);
       made.clear();
     }
     clearWhole();
   }
 };
 
-CGContextMBS::CGContextMBS(int width, int height) : d_(std::make_unique<Impl>()) {
+CGContextMBS::CGContextMBS(int width, int height, desktop::DeviceScale scale) : d_(std::make_unique<Impl>()) {
+  d_->scale = scale;
   d_->newPicture(width, height);
 }
 
@@ -402,7 +410,10 @@ void CGContextMBS::ClearRect(const framework::Ref<CGRectMBS>& rect) {
   const CGRectMBS& r = *rect;
   d_->record("ClearRect", {r.Left(), r.Top(), r.Width(), r.Height()});
   if (d_->picture.isNull()) return;
-  const QRectF area = d_->userToPicture().mapRect(ToQRect(r));
+  QRectF area = d_->userToPicture().mapRect(ToQRect(r));
+  // At a fractional scale the window's edges fall within a pixel: a rectangle that reaches within half a
+  // pixel of them covers the picture's whole pixels.
+  if (!d_->scale.isOne()) area.adjust(-0.5, -0.5, 0.5, 0.5);
   if (d_->g.ctm.type() <= QTransform::TxScale && area.contains(QRectF(d_->picture.rect()))) {
     // The whole picture: no painter's clearing blend.
     d_->clearWhole();
@@ -484,14 +495,19 @@ void CGContextMBS::DrawPicture(const framework::Ref<CGImageMBS>& image,
   d_->record("DrawPicture", {r.Left(), r.Top(), r.Width(), r.Height()});
   if (source.Unmasked().isNull() || d_->picture.isNull()) return;
   const QRectF target = ToQRect(r);
-  // At its own size on whole pixels (the way pictures are drawn into overlays), the image is laid
-  // directly; anything else is the painter's.
-  if (d_->g.ctm.isIdentity() && target.width() == source.Width() && target.height() == source.Height()) {
+  // At its own size on whole pixels (the way pictures are drawn into overlays: an image made at the
+  // context's scale fills as many pixels as the rectangle covers), the image is laid directly; anything
+  // else is the painter's.
+  const desktop::DeviceScale& scale = d_->scale;
+  if (d_->g.ctm.isIdentity() && std::abs(target.width()) < 1e9 && std::abs(target.height()) < 1e9 &&
+      target.width() == std::floor(target.width()) && target.height() == std::floor(target.height()) &&
+      scale.toDevice(static_cast<int>(target.width())) == source.Width() &&
+      scale.toDevice(static_cast<int>(target.height())) == source.Height()) {
     // The rectangle's top edge in y-up space is the image's first row.
     const double left = target.left();
-    const double top = d_->picture.height() - target.bottom();
+    const double top = d_->unitsHigh - target.bottom();
     if (std::abs(left) < 1e9 && std::abs(top) < 1e9 && left == std::floor(left) && top == std::floor(top) &&
-        d_->layImage(source, static_cast<int>(left), static_cast<int>(top)))
+        d_->layImage(source, scale.toDevice(static_cast<int>(left)), scale.toDevice(static_cast<int>(top))))
       return;
   }
   if (QPainter* p = d_->paint()) {
@@ -527,6 +543,8 @@ const QImage& CGContextMBS::Picture() const {
   return d_->picture;
 }
 
+const desktop::DeviceScale& CGContextMBS::Scale() const { return d_->scale; }
+
 CGContextMBS::RGBA CGContextMBS::FillColor() const { return d_->g.fill; }
 CGContextMBS::RGBA CGContextMBS::StrokeColor() const { return d_->g.stroke; }
 float CGContextMBS::LineWidth() const { return d_->g.lineWidth; }
@@ -536,7 +554,9 @@ void CGContextMBS::SetSurface(desktop::OverlaySurface* surface) {
   d_->surface = surface;
 }
 
-void CGContextMBS::Reset(int width, int height) {
+void CGContextMBS::Reset(int width, int height, desktop::DeviceScale scale) {
+  if (scale.factor != d_->scale.factor) d_->made.clear();
+  d_->scale = scale;
   d_->newPicture(width, height);
   d_->g = GState{};
   d_->saved.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/desktop/DeviceScale.h"
 #include "platform/framework/Ref.h"
 #include "platform/framework/Text.h"
 #include "platform/kit/CGImageMBS.h"
@@ -28,6 +29,12 @@ namespace kit {
 // RestoreGState save and restore the CTM, both colours, the line width and the selected font, but not the
 // path. Everything is drawn anti-aliased into a premultiplied ARGB32 picture of the window's size, and
 // nothing reaches the screen before Flush.
+//
+// The context's units are the window's logical pixels; its picture holds the device pixels the window
+// covers on a screen at its scale (the window's size times the scale, rounded as DeviceScale does), and
+// everything is drawn at that resolution, the way Quartz draws into a window on a Retina screen: at scale
+// 2 a line of width 5 is 10 pixels wide and curves stay sharp. The picture's top row is the window's top
+// edge.
 class CGContextMBS {
  public:
   // One call as it was made, with its numeric arguments exactly as given (single-precision values
@@ -41,7 +48,7 @@ class CGContextMBS {
   using RGBA = std::array<float, 4>;
 
   // A context of that size in pixels (0 or less gives an empty picture, into which nothing is drawn).
-  CGContextMBS(int width, int height);
+  CGContextMBS(int width, int height, desktop::DeviceScale scale = {});
   ~CGContextMBS();
   CGContextMBS(const CGContextMBS&) = delete;
   CGContextMBS& operator=(const CGContextMBS&) = delete;
@@ -92,7 +99,8 @@ class CGContextMBS {
   // --- what tests read ---
   // Starts recording every call above into the given list (nil stops it).
   void SetRecording(std::shared_ptr<Recording> recording);
-  const QImage& Picture() const;
+  const QImage& Picture() const;  // in device pixels
+  const desktop::DeviceScale& Scale() const;
   RGBA FillColor() const;
   RGBA StrokeColor() const;
   float LineWidth() const;
@@ -100,9 +108,9 @@ class CGContextMBS {
   // --- for the overlay window that owns the context ---
   // Where Flush sends the picture (nil: nowhere, the window has no surface).
   void SetSurface(desktop::OverlaySurface* surface);
-  // A new picture of that size, fully transparent, with the graphics state, its saved states and the path
-  // back to a new context's. Keeps the picture's memory when the size is unchanged.
-  void Reset(int width, int height);
+  // A new picture of that size at that scale, fully transparent, with the graphics state, its saved states
+  // and the path back to a new context's. Keeps the picture's memory when the size is unchanged.
+  void Reset(int width, int height, desktop::DeviceScale scale = {});
   // A picture of the new size, fully transparent; the graphics state is kept.
   void Resize(int width, int height);
 

@@ -50,7 +50,9 @@ int32_t OverlayWindowMBS::Create(int32_t left, int32_t top, int32_t width, int32
       if (handlerInstalled_) surface_->setInputHandler(this);
     }
   }
-  Context()->Reset(width, height);
+  // The picture is made at the screen's scale as it is now: a window placed after the scale changed
+  // draws at the new one.
+  Context()->Reset(width, height, framework::DesktopScale());
   context_->SetSurface(surface_.get());
   return surface_ ? kNoError : kNoSurface;
 }
@@ -70,7 +72,7 @@ void OverlayWindowMBS::Show() {
 
 framework::Ref<CGContextMBS> OverlayWindowMBS::Context() {
   if (!context_) {
-    context_ = framework::New<CGContextMBS>(rect_.width, rect_.height);
+    context_ = framework::New<CGContextMBS>(rect_.width, rect_.height, framework::DesktopScale());
     context_->SetSurface(surface_.get());
   }
   return context_;
@@ -169,8 +171,12 @@ void OverlayWindowMBS::overlayMouse(const desktop::OverlayMouseEvent& event) {
     }
     case desktop::OverlayMouseEvent::Kind::Move: {
       if (pressed_ && event.buttonHeld) {
-        const auto dx = static_cast<float>(event.x - lastDragX_);
-        const auto dy = static_cast<float>(event.y - lastDragY_);
+        // Whole pixels, those of the pixel the pointer is in: on a screen at a scale above 1 the pointer
+        // moves by fractions of a pixel, and a window moved by each fraction, cut to whole pixels, would
+        // fall behind it (or never move at all, at half a pixel a step). These add up to the pointer's
+        // whole movement.
+        const auto dx = static_cast<float>(std::floor(event.x) - std::floor(lastDragX_));
+        const auto dy = static_cast<float>(std::floor(event.y) - std::floor(lastDragY_));
         lastDragX_ = event.x;
         lastDragY_ = event.y;
         framework::RaiseEvent([&] { Event_MouseDragged(x, y, pressButton_, dx, dy, event.modifiers); });

@@ -16,7 +16,8 @@ namespace kit {
 
 // A borderless window above every other window, transparent wherever nothing is drawn, drawn into
 // through its Quartz-style context. Positions are screen pixels, origin at the top left of the main
-// screen, y downwards.
+// screen, y downwards: logical pixels, at the main screen's scale; the context draws at the screen's
+// device resolution.
 //
 // One object has at most one native window: Create on a live window moves and resizes that window. After
 // Close, the next Create makes a new one.
@@ -24,7 +25,8 @@ namespace kit {
 // Mouse events, raised on the event loop:
 // - a press on a drawn pixel of the window: MouseDown (x, y, button, modifiers, click count);
 // - moves with the button still held after such a press: MouseDragged (x, y, button, dx, dy, modifiers),
-//   dx and dy being the movement since the previous drag event of this press (or since the press);
+//   dx and dy being the movement since the previous drag event of this press (or since the press), in
+//   whole pixels: that of the pixel the pointer is in, which at a scale above 1 is not every move;
 // - the release: MouseUp (x, y, button, modifiers, click count);
 // - every other move over the window: MouseMoved (x, y, modifiers, dx, dy), the movement since the
 //   previous move event this window received.

@@ -96,12 +96,7 @@ TEST_F(EndToEndControlPanel, ComesBackWhereTheWindowManagerLeftItStartAfterStart
 }
 
 TEST_F(EndToEndControlPanel, OnADesktopScaledTwoTimesThePanelIsTwiceAsLargeAndTheFileStaysInItsPixels) {
-  // Xft.dpi, as a desktop's settings set it, is what Qt programs take their scale from.
-  const std::string resources = "Xft.dpi:\t192\n";
-  auto& x = program.X();
-  xcb_change_property(x.Connection(), XCB_PROP_MODE_REPLACE, x.Root(), XCB_ATOM_RESOURCE_MANAGER,
-                      XCB_ATOM_STRING, 8, static_cast<uint32_t>(resources.size()), resources.data());
-  x.Sync();
+  program.SetXftDpi(192);
   program.Start();
   const Window panel = WaitForPanel();
   EXPECT_EQ(panel.x, 40);

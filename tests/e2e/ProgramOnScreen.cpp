@@ -32,7 +32,11 @@ bool IconShowsTheTitle(RunningProgram& program, const Window& icon) {
   if (icon.width < 16 || icon.height < 16 || icon.x < 0 || icon.y < 0 || icon.x + icon.width > user.Width() ||
       icon.y + icon.height > user.Height())
     return false;
-  const QImage shot = user.Screenshot(icon.x, icon.y, icon.width, icon.height);
+  // The icon is drawn in the square in the middle of its window: a tray may give a window wider than high
+  // (trayer does to a program at scale 2, which asks for a square twice the tray's height).
+  const int side = std::min(icon.width, icon.height);
+  const QImage shot =
+      user.Screenshot(icon.x + (icon.width - side) / 2, icon.y + (icon.height - side) / 2, side, side);
   const QRgb background = shot.pixel(0, 0);
   int differing = 0, light = 0, dark = 0;
   for (int y = 0; y < shot.height(); ++y)
@@ -220,13 +224,13 @@ std::vector<std::filesystem::path> JpegsOnDesktop(RunningProgram& program) {
 }
 
 QPoint MagnifierMismatch(RunningProgram& program, int left, int top, int zoom,
-                         const std::function<QRgb(int, int)>& beneath) {
+                         const std::function<QRgb(int, int)>& beneath, int scale) {
   const QImage shot = program.X().Screenshot(left, top, zoom, zoom);
   const int from = zoom / 4;
   for (int wy = 30; wy < zoom - 30; wy += 7)
     for (int wx = 30; wx < zoom - 30; wx += 7) {
       const double r = std::hypot(wx + 0.5 - zoom / 2.0, wy + 0.5 - zoom / 2.0);
-      if (r > zoom / 2.0 - 14) continue;
+      if (r > zoom / 2.0 - 4 - 10 * scale) continue;
       if (shot.pixel(wx, wy) != beneath(left + from + wx / 2, top + from + wy / 2)) return {wx, wy};
     }
   if (shot.pixel(zoom / 2, 3) != kBlack) return {zoom / 2, 3};
@@ -234,9 +238,10 @@ QPoint MagnifierMismatch(RunningProgram& program, int left, int top, int zoom,
   return {-1, -1};
 }
 
-int MagnifierDiameterOnScreen(RunningProgram& program, int left, int top) {
+int MagnifierDiameterOnScreen(RunningProgram& program, int left, int top, int scale) {
   auto& user = program.X();
-  const int width = std::min(800, user.Width() - left), height = std::min(800, user.Height() - top);
+  const int window = 800 * scale;
+  const int width = std::min(window, user.Width() - left), height = std::min(window, user.Height() - top);
   if (left < 0 || top < 0 || width <= 0 || height <= 0) return 0;
   const QImage shot = user.Screenshot(left, top, width, height);
   // Across the top of the rim the black run lies symmetric about the disc's centre line.
@@ -264,21 +269,21 @@ int MagnifierDiameterOnScreen(RunningProgram& program, int left, int top) {
   return diameter;
 }
 
-std::optional<Window> MagnifierWindow(RunningProgram& program) {
+std::optional<Window> MagnifierWindow(RunningProgram& program, int scale) {
   for (const Window& w : program.X().WindowsOfClass("orbilux-overlay"))
-    if (w.mapped && w.width == 800 && w.height == 800) return w;
+    if (w.mapped && w.width == 800 * scale && w.height == 800 * scale) return w;
   return std::nullopt;
 }
 
-std::optional<Window> RingWindow(RunningProgram& program) {
+std::optional<Window> RingWindow(RunningProgram& program, int scale) {
   for (const Window& w : program.X().WindowsOfClass("orbilux-overlay"))
-    if (w.mapped && w.width == 100 && w.height == 100) return w;
+    if (w.mapped && w.width == 100 * scale && w.height == 100 * scale) return w;
   return std::nullopt;
 }
 
-void SwitchRingOn(RunningProgram& program) {
+void SwitchRingOn(RunningProgram& program, int scale) {
   program.X().KeyChord({XK_Shift_L, XK_Control_L, XK_p});
-  EXPECT_TRUE(testing_support::PollUntil([&] { return RingWindow(program).has_value(); }))
+  EXPECT_TRUE(testing_support::PollUntil([&] { return RingWindow(program, scale).has_value(); }))
       << program.Output();
 }
 

@@ -27,7 +27,7 @@ enum class MenuItem { Ring = 1, Magnifier, Save, ControlPanel, About, Quit };
 // exception with what was seen instead, which the test framework reports as the test's failure.
 Window WaitForStatusIcon(RunningProgram& program);
 // Whether the icon shows the title drawn over the tray: light letters on a dark badge whose rounded
-// corner lets the tray's own background through.
+// corner lets the tray's own background through, in the square in the middle of the icon's window.
 bool IconShowsTheTitle(RunningProgram& program, const Window& icon);
 // The menu while it is open: a window of the program's, tall enough for six items, that no window
 // manager frames (the control panel and the other ordinary windows are framed under one).
@@ -72,20 +72,20 @@ std::vector<std::filesystem::path> JpegsOnDesktop(RunningProgram& program);
 // The magnifier of size `zoom` with its window's top-left at (left, top), in one screenshot: the black
 // rim, the screen around the disc as `beneath` gives it, and inside what `beneath` gives for screen
 // positions, enlarged two times about the disc's centre. Answers the first window position that
-// differs, or (-1, -1).
+// differs, or (-1, -1). All in device pixels; on a desktop at a scale the rim is `scale` times as wide.
 QPoint MagnifierMismatch(RunningProgram& program, int left, int top, int zoom,
-                         const std::function<QRgb(int, int)>& beneath);
+                         const std::function<QRgb(int, int)>& beneath, int scale = 1);
 // The diameter of the magnifier's disc as the screen shows it, its window's top-left at (left, top):
 // measured on the black rim, across its top and its left and right ends; 0 when no whole rim is seen.
-int MagnifierDiameterOnScreen(RunningProgram& program, int left, int top);
-// The magnifier's window, always 800 x 800, while it is mapped.
-std::optional<Window> MagnifierWindow(RunningProgram& program);
-// The ring's window, 100 x 100, while it is mapped.
-std::optional<Window> RingWindow(RunningProgram& program);
+int MagnifierDiameterOnScreen(RunningProgram& program, int left, int top, int scale = 1);
+// The magnifier's window, always 800 x 800 (times the desktop's scale), while it is mapped.
+std::optional<Window> MagnifierWindow(RunningProgram& program, int scale = 1);
+// The ring's window, 100 x 100 (times the desktop's scale), while it is mapped.
+std::optional<Window> RingWindow(RunningProgram& program, int scale = 1);
 // Switches the ring on with Shift+Ctrl+P and waits until its window is up, wherever it shows first (a
 // failed expectation when it does not come). The program handles the key only once start-up is over,
 // and start-up starts the mouse monitor after it has grabbed the hotkeys: a pointer movement from then
 // on is one the ring follows, while one made as soon as the hotkeys are grabbed may come too early.
-void SwitchRingOn(RunningProgram& program);
+void SwitchRingOn(RunningProgram& program, int scale = 1);
 
 }  // namespace e2e

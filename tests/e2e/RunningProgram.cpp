@@ -3,8 +3,11 @@
 #include "tests/support/PollUntil.h"
 #include "tests/support/TempHome.h"
 
+#include <xcb/xcb.h>
+
 #include <chrono>
 #include <optional>
+#include <string>
 
 namespace e2e {
 namespace {
@@ -45,6 +48,13 @@ void RunningProgram::StartTray() {
   // Up once it holds the tray selection of the screen: a program started before that waits only a few
   // seconds for a tray and then warns that it has none, which a loaded machine can make happen.
   testing_support::PollUntil([&] { return x_->SelectionOwned("_NET_SYSTEM_TRAY_S0"); });
+}
+
+void RunningProgram::SetXftDpi(int dpi) {
+  const std::string resources = "Xft.dpi:\t" + std::to_string(dpi) + "\n";
+  xcb_change_property(x_->Connection(), XCB_PROP_MODE_REPLACE, x_->Root(), XCB_ATOM_RESOURCE_MANAGER,
+                      XCB_ATOM_STRING, 8, static_cast<uint32_t>(resources.size()), resources.data());
+  x_->Sync();
 }
 
 void RunningProgram::KeepWindowsAway() {

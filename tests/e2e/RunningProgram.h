@@ -37,6 +37,10 @@ class RunningProgram {
   // Stores general settings of a first start that open no control panel and check for no update, so
   // that only the overlays are on the screen.
   void KeepWindowsAway();
+  // The desktop's scale as desktops set it for X programs, in the resources on the root window (what
+  // `xrdb -merge` does): Xft.dpi, from which Qt programs take their scale (192 is scale 2). For programs
+  // started afterwards.
+  void SetXftDpi(int dpi);
   void StartTray();                     // a tray that comes up now; returns once it is up
   bool Running();                       // still alive
   int Stop();                           // SIGTERM, then its exit status (or -signal)

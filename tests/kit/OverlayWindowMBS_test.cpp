@@ -155,15 +155,14 @@ TEST_F(OverlayWindowTest, PressDragReleaseAndMovesBecomeTheKitEvents) {
   desk.movePointer(112, 115);
   desk.pressButton(112, 115, 1);
   desk.movePointer(120, 113);
-  desk.movePointer(121.5, 113);
-  desk.movePointer(300, 300);  // the press keeps the pointer's events, wherever it goes
+  desk.movePointer(121.5, 113);  // drags move by whole pixels: the pixel the pointer is in moved by 1
+  desk.movePointer(300, 300);    // the press keeps the pointer's events, wherever it goes
   desk.releaseButton(300, 300, 1);
   desk.movePointer(130, 130);
-  EXPECT_EQ(window->events,
-            (Strings{"Moved(110, 110, 0, 0, 0)", "Moved(112, 115, 0, 2, 5)", "Down(112, 115, 1, 0, 1)",
-                     "Dragged(120, 113, 1, 8, -2, 0)", "Dragged(121.5, 113, 1, 1.5, 0, 0)",
-                     "Dragged(300, 300, 1, 178.5, 187, 0)", "Up(300, 300, 1, 0, 1)",
-                     "Moved(130, 130, 0, -170, -170)"}));
+  EXPECT_EQ(window->events, (Strings{"Moved(110, 110, 0, 0, 0)", "Moved(112, 115, 0, 2, 5)",
+                                     "Down(112, 115, 1, 0, 1)", "Dragged(120, 113, 1, 8, -2, 0)",
+                                     "Dragged(121.5, 113, 1, 1, 0, 0)", "Dragged(300, 300, 1, 179, 187, 0)",
+                                     "Up(300, 300, 1, 0, 1)", "Moved(130, 130, 0, -170, -170)"}));
   EXPECT_TRUE(desk.clicksBeneath().empty());
 }
 

@@ -35,12 +35,12 @@ ProgramFixture::ProgramFixture() {
   // A first start checks for updates: tests never reach the configured update server, only one of theirs.
   cAutoUpdate::UpdateHost() = "127.0.0.1:" + std::to_string(RefusingPort());
   FixClock(2011, 3, 7, 9, 5, 2);
-  NewRuntime(1440, 900);
+  NewRuntime(1440, 900, 1);
 }
 
-void ProgramFixture::NewRuntime(int width, int height) {
+void ProgramFixture::NewRuntime(int width, int height, double scale) {
   runtime.reset();
-  desk = std::make_unique<desktop::VirtualDesktop>(desktop::ScreenSize{width, height});
+  desk = std::make_unique<desktop::VirtualDesktop>(desktop::ScreenSize{width, height}, scale);
   runtime = std::make_unique<framework::Runtime>(*desk);
   runtime->SetWait([this](double seconds) {
     waits.push_back(seconds);
@@ -68,7 +68,7 @@ ProgramFixture::~ProgramFixture() {
   ResetProgramGlobals();
 }
 
-void ProgramFixture::UseScreen(int width, int height) { NewRuntime(width, height); }
+void ProgramFixture::UseScreen(int width, int height, double scale) { NewRuntime(width, height, scale); }
 
 bool ProgramFixture::Start() {
   app = framework::New<Orbilux>();

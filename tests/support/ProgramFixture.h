@@ -25,8 +25,8 @@ class ProgramFixture : public ::testing::Test {
 
   // Creates the application object and raises its Open event; answers whether the program goes on.
   bool Start();
-  // The screen size must be set before Start.
-  void UseScreen(int width, int height);
+  // The screen size (logical pixels) and scale must be set before Start.
+  void UseScreen(int width, int height, double scale = 1);
   void ProcessEvents();
   // The runtime's clock, standing still at that local time.
   void FixClock(int year, int month, int day, int hour, int minute, int second);
@@ -43,7 +43,7 @@ class ProgramFixture : public ::testing::Test {
   framework::Ref<Orbilux> app;
 
  private:
-  void NewRuntime(int width, int height);
+  void NewRuntime(int width, int height, double scale);
   std::chrono::system_clock::time_point now_;
 };
 

@@ -1,10 +1,12 @@
 // The status item's picture: the title drawn so that it reads at every tray size, on any panel.
 #include "platform/desktop/x11/StatusIconPicture.h"
+#include "platform/desktop/x11/TitleIconEngine.h"
 #include "tests/support/QtTestApp.h"
 
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QIcon>
 #include <QPainter>
 #include <QRect>
 
@@ -84,4 +86,32 @@ TEST(StatusIconPicture, HighlightedSwapsLettersAndBadgeAndAnEmptyTitleIsTheBadge
       if (Luminance(normal.pixel(x, y)) > 200 && Luminance(pressed.pixel(x, y)) < 60) ++darkLetters;
   EXPECT_GT(darkLetters, 20);
   EXPECT_TRUE(LetterInk(blank).isEmpty());
+}
+
+// The tray's window paints the icon in its logical pixels; on a panel at scale 2 (or 1.5) the picture is
+// the title drawn for the device pixels, not one drawn for the logical size and enlarged, which is blocky.
+TEST(StatusIconPicture, TheIconPaintsTheTitleForTheDevicePixelsOfAScaledTray) {
+  testing_support::EnsureQtApp();
+  const QIcon icon(new desktop::TitleIconEngine("Ox", false));
+  const struct {
+    double ratio;
+    int logical, device;
+  } cases[] = {{1, 22, 22}, {2, 22, 44}, {2, 16, 32}, {1.5, 22, 33}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ratio);
+    QImage painted(c.device, c.device, QImage::Format_ARGB32_Premultiplied);
+    painted.setDevicePixelRatio(c.ratio);
+    painted.fill(Qt::transparent);
+    {
+      QPainter painter(&painted);
+      icon.paint(&painter, QRect(0, 0, c.logical, c.logical));
+    }
+    painted.setDevicePixelRatio(1);
+    EXPECT_EQ(painted, desktop::StatusIconPicture("Ox", c.device, false));
+    // What a host asks of the icon for a scaled panel is drawn at its size too.
+    EXPECT_EQ(icon.pixmap(QSize(c.logical, c.logical), c.ratio)
+                  .toImage()
+                  .convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              desktop::StatusIconPicture("Ox", c.device, false));
+  }
 }

@@ -7,8 +7,9 @@
 
 namespace desktop {
 
-VirtualDesktop::VirtualDesktop(ScreenSize size) : size_(size) {
-  screen_ = QImage(size.width, size.height, QImage::Format_ARGB32_Premultiplied);
+VirtualDesktop::VirtualDesktop(ScreenSize size, double scale) : size_(size), scale_{scale} {
+  screen_ =
+      QImage(scale_.toDevice(size.width), scale_.toDevice(size.height), QImage::Format_ARGB32_Premultiplied);
   screen_.fill(Qt::white);
 }
 
@@ -134,7 +135,8 @@ QImage VirtualDesktop::composedScreen() const {
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
   for (const VirtualOverlay* overlay : stack_) {
     if (!overlay->shown_ || overlay->picture_.isNull()) continue;
-    painter.drawImage(overlay->rect_.left, overlay->rect_.top, overlay->picture_);
+    painter.drawImage(scale_.toDevice(overlay->rect_.left), scale_.toDevice(overlay->rect_.top),
+                      overlay->picture_);
   }
   return out;
 }
@@ -144,13 +146,15 @@ std::vector<const VirtualOverlay*> VirtualDesktop::openOverlays() const {
 }
 
 QImage VirtualDesktop::capture(const ScreenRect& rect) {
-  QImage out(std::max(rect.width, 0), std::max(rect.height, 0), QImage::Format_ARGB32_Premultiplied);
+  const ScreenRect device{scale_.toDevice(rect.left), scale_.toDevice(rect.top), scale_.toDevice(rect.width),
+                          scale_.toDevice(rect.height)};
+  QImage out(std::max(device.width, 0), std::max(device.height, 0), QImage::Format_ARGB32_Premultiplied);
   out.fill(Qt::transparent);
   if (out.isNull()) return out;
   const QImage screen = composedScreen();
   QPainter painter(&out);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.drawImage(0, 0, screen, rect.left, rect.top, rect.width, rect.height);
+  painter.drawImage(0, 0, screen, device.left, device.top, device.width, device.height);
   return out;
 }
 
@@ -186,11 +190,12 @@ void VirtualOverlay::close() {
 }
 
 bool VirtualOverlay::takesInputAt(double x, double y) const {
-  if (!open_ || !shown_ || ignoreClicks_ || picture_.isNull()) return false;
-  const int px = static_cast<int>(std::floor(x)) - rect_.left;
-  const int py = static_cast<int>(std::floor(y)) - rect_.top;
+  if (!open_ || !shown_ || ignoreClicks_ || picture_.isNull() || !desktop_) return false;
+  const DeviceScale& scale = desktop_->scale_;
+  const int px = static_cast<int>(std::floor(scale.toDevice(x))) - scale.toDevice(rect_.left);
+  const int py = static_cast<int>(std::floor(scale.toDevice(y))) - scale.toDevice(rect_.top);
   if (px < 0 || py < 0 || px >= picture_.width() || py >= picture_.height()) return false;
-  if (px >= rect_.width || py >= rect_.height) return false;
+  if (px >= scale.toDevice(rect_.width) || py >= scale.toDevice(rect_.height)) return false;
   return qAlpha(picture_.pixel(px, py)) != 0;
 }
 

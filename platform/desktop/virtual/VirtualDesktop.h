@@ -14,14 +14,17 @@ class VirtualOverlay;
 
 // An in-memory desktop for tests: a screen picture given by the test, overlays composed onto it in
 // stacking order, input and hotkey presses injected by the test, the status item and dock icon recorded.
+// Like the real one it measures in logical pixels at its scale (size and positions) and keeps its pictures
+// in device pixels (the screen picture, what overlays present, captures).
 class VirtualDesktop : public Desktop {
  public:
-  explicit VirtualDesktop(ScreenSize size = {1440, 900});
+  explicit VirtualDesktop(ScreenSize size = {1440, 900}, double scale = 1);
   ~VirtualDesktop() override;
 
   // --- what the test sets up ---
-  void setScreenPicture(const QImage& picture);  // the picture beneath every overlay
-  void refuseHotkey(const HotkeyCombo& combo);   // registration of this combination will fail
+  // The picture beneath every overlay, in device pixels: the logical size times the scale.
+  void setScreenPicture(const QImage& picture);
+  void refuseHotkey(const HotkeyCombo& combo);  // registration of this combination will fail
   void refuseStatusItem(bool refuse);
   void refusePointerMonitor(bool refuse);
   void refuseOverlays(bool refuse);  // createOverlay gives no surface
@@ -42,7 +45,7 @@ class VirtualDesktop : public Desktop {
   bool chooseStatusItem(const QString& title);
 
   // --- what the test reads ---
-  QImage composedScreen() const;  // the screen picture with every shown overlay over it
+  QImage composedScreen() const;  // the screen picture with every shown overlay over it, in device pixels
   std::vector<const VirtualOverlay*> openOverlays() const;
   int overlaysCreated() const { return overlaysCreated_; }
   int presentCount() const { return presents_; }
@@ -62,6 +65,7 @@ class VirtualDesktop : public Desktop {
 
   // --- Desktop ---
   ScreenSize mainScreenSize() override { return size_; }
+  DeviceScale scale() override { return scale_; }
   std::unique_ptr<OverlaySurface> createOverlay(const ScreenRect& rect) override;
   bool startPointerMonitor(PointerListener* listener) override;
   bool registerHotkey(int id, const HotkeyCombo& combo) override;
@@ -84,6 +88,7 @@ class VirtualDesktop : public Desktop {
   void sendToOverlay(VirtualOverlay* overlay, OverlayMouseEvent event);
 
   ScreenSize size_;
+  DeviceScale scale_;
   QImage screen_;
   std::vector<VirtualOverlay*> stack_;  // bottom first
   VirtualOverlay* grab_ = nullptr;
@@ -126,7 +131,8 @@ class VirtualOverlay : public OverlaySurface {
   bool ignoresClicks() const { return ignoreClicks_; }
   const QImage& picture() const { return picture_; }
   int presentCount() const { return presents_; }
-  // True when the overlay takes input at this screen position: shown, drawn there, clicks not ignored.
+  // True when the overlay takes input at this screen position: shown, drawn there (on the device pixel
+  // the position falls in), clicks not ignored.
   bool takesInputAt(double x, double y) const;
 
  private:

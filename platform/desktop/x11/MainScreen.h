@@ -7,17 +7,24 @@
 
 namespace desktop {
 
-// Where the main screen lies on the root window. The program's positions have their origin at the main
-// screen's top left; X's have theirs at the root's, and with several monitors the main one need not start
-// there. Every translation between the two goes through here.
+// Where the main screen lies on the root window, and its scale. The program's positions are logical
+// pixels with their origin at the main screen's top left; X's are device pixels with theirs at the root's,
+// and with several monitors the main one need not start there. Every translation between the two goes
+// through here.
 struct MainScreen {
   ScreenRect area;  // in root coordinates
+  DeviceScale scale;
 
   ScreenRect toRoot(const ScreenRect& rect) const {
-    return {rect.left + area.left, rect.top + area.top, rect.width, rect.height};
+    return {area.left + scale.toDevice(rect.left), area.top + scale.toDevice(rect.top),
+            scale.toDevice(rect.width), scale.toDevice(rect.height)};
   }
-  int xFromRoot(int x) const { return x - area.left; }
-  int yFromRoot(int y) const { return y - area.top; }
+  // A root position as the program measures it: a device pixel at scale 2 is half a logical pixel.
+  double xFromRoot(int x) const { return scale.fromDevice(x - area.left); }
+  double yFromRoot(int y) const { return scale.fromDevice(y - area.top); }
+  ScreenSize size() const {
+    return {scale.lengthFromDevice(area.width), scale.lengthFromDevice(area.height)};
+  }
 };
 
 // A monitor as RandR describes it, in root coordinates.

@@ -29,12 +29,13 @@ X11Capture::X11Capture(std::shared_ptr<X11Connection> connection) : connection_(
 
 X11Capture::~X11Capture() = default;
 
+// The rectangle is the program's, in logical pixels; the picture is the device pixels it covers.
 QImage X11Capture::capture(const ScreenRect& rect) {
-  QImage out(std::max(rect.width, 0), std::max(rect.height, 0), QImage::Format_ARGB32_Premultiplied);
+  const ScreenRect onRoot = connection_->mainScreen().toRoot(rect);
+  QImage out(std::max(onRoot.width, 0), std::max(onRoot.height, 0), QImage::Format_ARGB32_Premultiplied);
   if (out.isNull()) return out;
   out.fill(0);
   // Beside the main screen may lie other monitors: what they show is captured too.
-  const ScreenRect onRoot = connection_->mainScreen().toRoot(rect);
   const ScreenRect clip = ClipToScreen(onRoot, connection_->rootWidth(), connection_->rootHeight());
   if (clip.width == 0 || clip.height == 0 || !formatKnown_) return out;
 

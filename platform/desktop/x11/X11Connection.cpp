@@ -41,7 +41,7 @@ X11Connection::X11Connection() {
   screen_ = it.data;
   rootWidth_ = screen_->width_in_pixels;
   rootHeight_ = screen_->height_in_pixels;
-  mainScreen_ = {{0, 0, rootWidth_, rootHeight_}};
+  mainScreen_ = {{0, 0, rootWidth_, rootHeight_}, {}};
   // Big pictures go in requests as long as the server allows; ask for that limit now, not mid-drawing.
   xcb_prefetch_maximum_request_length(connection_);
 }

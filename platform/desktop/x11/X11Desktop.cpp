@@ -14,12 +14,14 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
 
 #include <xcb/randr.h>
 #include <xcb/xfixes.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -153,7 +155,9 @@ void X11Desktop::readMainScreen() {
           monitors.push_back({{crtc->x, crtc->y, crtc->width, crtc->height}, true});
     }
   }
-  connection_->setMainScreen(PickMainScreen(monitors, connection_->rootWidth(), connection_->rootHeight()));
+  MainScreen main = PickMainScreen(monitors, connection_->rootWidth(), connection_->rootHeight());
+  main.scale = QtScale();
+  connection_->setMainScreen(main);
 }
 
 // A compositing manager owns _NET_WM_CM_S<screen> while it runs; it can end (crash, be switched off by
@@ -182,11 +186,19 @@ void X11Desktop::watchCompositor() {
       });
 }
 
-// In physical pixels.
-ScreenSize X11Desktop::mainScreenSize() {
-  const ScreenRect& area = connection_->mainScreen().area;
-  return {area.width, area.height};
+// The program measures in the logical pixels of Qt's windows, whatever made Qt choose its scale (Xft.dpi,
+// QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS), so the scale is Qt's own for its primary screen: the RandR
+// primary output, the main screen. Under Xft.dpi every screen has the same one.
+DeviceScale X11Desktop::QtScale() {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return {};
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const double factor = screen ? screen->devicePixelRatio() : 1.0;
+  return {factor > 0 && std::isfinite(factor) ? factor : 1.0};
 }
+
+ScreenSize X11Desktop::mainScreenSize() { return connection_->mainScreen().size(); }
+
+DeviceScale X11Desktop::scale() { return connection_->mainScreen().scale; }
 
 // Whether to blend is decided when the overlay is made, and again whenever the compositor changes (see
 // watchCompositor).

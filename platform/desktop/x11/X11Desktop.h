@@ -32,6 +32,7 @@ class X11Desktop : public QObject, public Desktop {
   ~X11Desktop() override;
 
   ScreenSize mainScreenSize() override;
+  DeviceScale scale() override;
   std::unique_ptr<OverlaySurface> createOverlay(const ScreenRect& rect) override;
   bool startPointerMonitor(PointerListener* listener) override;
   bool registerHotkey(int id, const HotkeyCombo& combo) override;
@@ -55,6 +56,7 @@ class X11Desktop : public QObject, public Desktop {
   void watchMonitors();
   void watchCompositor();
   void readMainScreen();
+  static DeviceScale QtScale();
 
   std::shared_ptr<X11Connection> connection_;
   std::shared_ptr<X11OverlayRouter> overlays_;

@@ -53,8 +53,11 @@ X11Overlay::X11Overlay(std::shared_ptr<X11Connection> connection, std::shared_pt
                        const ScreenRect& rect, bool composited)
     : connection_(std::move(connection)), router_(router), geometry_(rect) {
   shapeAvailable_ = connection_->hasExtension(&xcb_shape_id);
-  width_ = WindowExtent(rect.width);
-  height_ = WindowExtent(rect.height);
+  // The window, its picture and its shape are device pixels; only its place and size come in the
+  // program's logical ones.
+  const ScreenRect onRoot = connection_->mainScreen().toRoot(rect);
+  width_ = WindowExtent(onRoot.width);
+  height_ = WindowExtent(onRoot.height);
   shown_ = QImage(width_, height_, QImage::Format_ARGB32_Premultiplied);
   shown_.fill(0);
   spans_.assign(static_cast<size_t>(height_), {});
@@ -185,15 +188,15 @@ void X11Overlay::setGeometry(const ScreenRect& rect) {
   if (rect == geometry_) return;
   geometry_ = rect;
   if (!open_) return;
-  const int width = WindowExtent(rect.width);
-  const int height = WindowExtent(rect.height);
+  const ScreenRect onRoot = connection_->mainScreen().toRoot(rect);
+  const int width = WindowExtent(onRoot.width);
+  const int height = WindowExtent(onRoot.height);
   if (width != width_ || height != height_) {
     commit();  // a picture of the old size goes up as it was given
     resize(width, height);
   }
   // One request moves and resizes, and keeps the overlay above windows raised since it was shown. It
   // goes out at once: the server moves the window while the program draws.
-  const ScreenRect onRoot = connection_->mainScreen().toRoot(rect);
   const uint32_t values[] = {WindowPosition(onRoot.left), WindowPosition(onRoot.top),
                              static_cast<uint32_t>(width), static_cast<uint32_t>(height),
                              XCB_STACK_MODE_ABOVE};

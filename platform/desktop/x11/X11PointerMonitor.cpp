@@ -114,8 +114,8 @@ bool X11PointerMonitor::reportBatch() {
   queried_ = pointer && listener_;
   querySequence_ = query.sequence;
   if (!pointer || !listener_) return true;
-  const int x = connection_->mainScreen().xFromRoot(pointer->root_x);
-  const int y = connection_->mainScreen().yFromRoot(pointer->root_y);
+  const double x = connection_->mainScreen().xFromRoot(pointer->root_x);
+  const double y = connection_->mainScreen().yFromRoot(pointer->root_y);
   const bool held = (pointer->mask & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3)) != 0;
   for (const PointerBatch::Report& report : reports) {
     // A pointer that moved without raw motion (a warp the desktop could not watch, a grab that confines

@@ -52,8 +52,8 @@ class X11PointerMonitor {
   uint32_t querySequence_ = 0;  // that query's request number
   bool reported_ = false;       // a movement was reported at (lastX_, lastY_, lastHeld_) and nothing since
   bool placed_ = false;         // the last movement reported was at (lastX_, lastY_), releases or not
-  int lastX_ = 0;
-  int lastY_ = 0;
+  double lastX_ = 0;
+  double lastY_ = 0;
   bool lastHeld_ = false;
 };
 

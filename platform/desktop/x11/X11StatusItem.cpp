@@ -1,55 +1,15 @@
 #include "platform/desktop/x11/X11StatusItem.h"
 
-#include "platform/desktop/x11/StatusIconPicture.h"
+#include "platform/desktop/x11/TitleIconEngine.h"
 
 #include <QCursor>
 #include <QIcon>
-#include <QIconEngine>
 #include <QMenu>
-#include <QPainter>
-#include <QPixmap>
 #include <QSystemTrayIcon>
 
 #include <thread>
 
 namespace desktop {
-
-namespace {
-
-// Draws the title at whatever size the tray asks for, instead of scaling one picture: at 16 to 48 pixels,
-// and at twice that on high-density panels, the letters stay sharp. The listed sizes are the ones a
-// StatusNotifierItem host is sent.
-class TitleIconEngine : public QIconEngine {
- public:
-  TitleIconEngine(QString title, bool highlighted) : title_(std::move(title)), highlighted_(highlighted) {}
-
-  void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
-    const int side = std::min(rect.width(), rect.height());
-    const QImage picture = StatusIconPicture(title_, side, highlighted_);
-    painter->drawImage(rect.x() + (rect.width() - side) / 2, rect.y() + (rect.height() - side) / 2, picture);
-  }
-  QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
-    const int side = std::min(size.width(), size.height());
-    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.drawImage((size.width() - side) / 2, (size.height() - side) / 2,
-                      StatusIconPicture(title_, side, highlighted_));
-    painter.end();
-    return QPixmap::fromImage(picture);
-  }
-  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
-    return {{16, 16}, {22, 22}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {96, 96}};
-  }
-  QIconEngine* clone() const override { return new TitleIconEngine(title_, highlighted_); }
-  QString key() const override { return QStringLiteral("orbilux-title"); }
-
- private:
-  QString title_;
-  bool highlighted_;
-};
-
-}  // namespace
 
 X11StatusItem::X11StatusItem() : constructed_(std::chrono::steady_clock::now()) {}
 
