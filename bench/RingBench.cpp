@@ -69,11 +69,21 @@ void BM_RingFollow(benchmark::State& state) {
 }
 BENCHMARK(BM_RingFollow)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
+double Seconds(const timeval& time) {
+  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
+
 double CpuSeconds(int who) {
   rusage usage{};
   getrusage(who, &usage);
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+}
+
+// The part of it spent in the kernel: system calls and what they wake.
+double SystemCpuSeconds(int who) {
+  rusage usage{};
+  getrusage(who, &usage);
+  return Seconds(usage.ru_stime);
 }
 
 // The processor time so far of another process, all its threads; -1 unknown. The scheduler's own count
@@ -124,8 +134,12 @@ std::chrono::microseconds MotionInterval() {
 
 // kMovements XTest motions of a fast mouse (1000 reports a second) along the pointer path, from a thread
 // of its own with a connection of its own; `done` once the server has handled the last. The thread's own
-// processor time goes to senderSeconds.
-std::thread SendMotions(std::atomic<bool>& done, double& senderSeconds) {
+// processor time goes to sender (all of it, and the part in the kernel).
+struct SenderTime {
+  double seconds = 0;
+  double systemSeconds = 0;
+};
+std::thread SendMotions(std::atomic<bool>& done, SenderTime& sender) {
   return std::thread([&] {
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
@@ -143,7 +157,7 @@ std::thread SendMotions(std::atomic<bool>& done, double& senderSeconds) {
     // it disconnects right after sending them.
     free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     xcb_disconnect(c);
-    senderSeconds = CpuSeconds(RUSAGE_THREAD);
+    sender = {CpuSeconds(RUSAGE_THREAD), SystemCpuSeconds(RUSAGE_THREAD)};
     done = true;
   });
 }
@@ -184,8 +198,8 @@ void MeasureHighlighter() {
   const double before = ProcessCpuSeconds(pid);
   const double serverBefore = ServerCpuSeconds();
   std::atomic<bool> done{false};
-  double senderSeconds = 0;
-  SendMotions(done, senderSeconds).join();
+  SenderTime sender;
+  SendMotions(done, sender).join();
   const auto [lastX, lastY] = PointerPath(kMovements - 1);
   if (!testing_support::PollUntil([&] { return User().WindowIsAt(shown, lastX - kTipX, lastY - kTipY); },
                                   std::chrono::seconds(30)))
@@ -203,8 +217,8 @@ void MeasureRingBaselines() {
   const double before = ServerCpuSeconds();
   if (before < 0) return;
   std::atomic<bool> done{false};
-  double senderSeconds = 0;
-  SendMotions(done, senderSeconds).join();
+  SenderTime sender;
+  SendMotions(done, sender).join();
   gBaselines.serverAlone = ServerCpuSeconds() - before;
   MeasureHighlighter();
 }
@@ -219,10 +233,11 @@ void BM_RingFollowCpu(benchmark::State& state) {
   RingOn ring;
   for (auto _ : state) {
     std::atomic<bool> done{false};
-    double senderSeconds = 0;
+    SenderTime senderTime;
     const double before = CpuSeconds(RUSAGE_SELF);
+    const double systemBefore = SystemCpuSeconds(RUSAGE_SELF);
     const double serverBefore = ServerCpuSeconds();
-    std::thread sender = SendMotions(done, senderSeconds);
+    std::thread sender = SendMotions(done, senderTime);
     const auto [lastX, lastY] = PointerPath(kMovements - 1);
     QTimer wake;
     wake.start(50);
@@ -232,9 +247,11 @@ void BM_RingFollowCpu(benchmark::State& state) {
       loop.processEvents(QEventLoop::WaitForMoreEvents);
     sender.join();
     const double serverSeconds = ServerCpuSeconds() - serverBefore;
-    const double programSeconds = CpuSeconds(RUSAGE_SELF) - before - senderSeconds;
+    const double programSeconds = CpuSeconds(RUSAGE_SELF) - before - senderTime.seconds;
     const auto perMotion = [](double seconds) { return seconds / kMovements * 1e6; };
     state.counters["program_us"] = perMotion(programSeconds);
+    state.counters["program_system_us"] =
+        perMotion(SystemCpuSeconds(RUSAGE_SELF) - systemBefore - senderTime.systemSeconds);
     if (serverBefore >= 0 && gBaselines.serverAlone >= 0) {
       const double extra = serverSeconds - gBaselines.serverAlone;
       state.counters["server_extra_us"] = perMotion(extra);

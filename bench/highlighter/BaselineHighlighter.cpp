@@ -30,7 +30,7 @@ std::vector<xcb_rectangle_t> RingRows() {
 
 // One query and one move for every raw motion, each sent at once. A function of its own, so that a
 // profiler can count this part alone.
-void Follow(xcb_connection_t* c, xcb_window_t root, xcb_window_t window) {
+[[gnu::noinline]] void Follow(xcb_connection_t* c, xcb_window_t root, xcb_window_t window) {
   while (xcb_generic_event_t* event = xcb_wait_for_event(c)) {
     if ((event->response_type & 0x7f) == XCB_GE_GENERIC) {
       xcb_query_pointer_reply_t* pointer = xcb_query_pointer_reply(c, xcb_query_pointer(c, root), nullptr);
