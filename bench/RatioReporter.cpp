@@ -95,7 +95,8 @@ void RatioReporter::Finalize() {
   const auto ring = counters_.find("BM_RingFollowCpu");
   for (const CounterGoal& goal : kCounterGoals) {
     if (ring == counters_.end() || !ring->second.count(goal.ratioCounter)) {
-      std::printf("  %-24s %-26s %12s %12s %8s %8s\n", goal.measured, goal.baseline, "-", "-", "-", "not run");
+      std::printf("  %-24s %-26s %12s %12s %8s %8s\n", goal.measured, goal.baseline, "-", "-", "-",
+                  "not run");
       continue;
     }
     const auto& counters = ring->second;

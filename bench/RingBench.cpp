@@ -166,8 +166,8 @@ std::thread SendMotions(std::atomic<bool>& done, SenderTime& sender) {
 // monitor (which stays on once started, and would answer every motion too); -1 unknown. Seconds for
 // kMovements motions.
 struct RingBaselines {
-  double serverAlone = -1;  // the X server's, with no program watching the pointer
-  double highlighter = -1;  // the minimal highlighter's own
+  double serverAlone = -1;        // the X server's, with no program watching the pointer
+  double highlighter = -1;        // the minimal highlighter's own
   double highlighterServer = -1;  // the X server's while the highlighter follows the pointer
 };
 RingBaselines gBaselines;

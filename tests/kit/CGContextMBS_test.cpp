@@ -378,6 +378,73 @@ TEST_F(ContextTest, RedrawnShapesMatchFreshDrawingWhateverChanged) {
   }
 }
 
+// A path is built once for the calls that make it and handed out again for the same calls. Each of
+// these differs from the ring in one thing that changes the path, or in the order of calls; built after
+// the ring, and after each other in turn more often than paths are kept, each must give what a context
+// that never built a path makes of it.
+TEST_F(ContextTest, PathsBuiltBeforeAreOnlyReusedForTheSameCalls) {
+  struct Variant {
+    const char* what;
+    std::function<void(CGContextMBS&)> path;
+  };
+  const auto oval = [](float x, float radius, float start, float end, bool clockwise, bool close) {
+    return [=](CGContextMBS& c) {
+      c.SaveGState();
+      c.TranslateCTM(x, 68.5f);
+      c.ScaleCTM(17.5f, 17.5f);
+      c.MoveToPoint(1, 0);
+      c.AddArc(0, 0, radius, start, end, clockwise);
+      if (close) c.ClosePath();
+      c.RestoreGState();
+    };
+  };
+  const float turn = 6.2831855f, half = 3.1415927f;
+  const std::vector<Variant> variants = {
+      {"the ring", oval(30.5f, 1, 0, turn, false, true)},
+      {"moved by a quarter pixel", oval(30.75f, 1, 0, turn, false, true)},
+      {"another radius", oval(30.5f, 0.8f, 0, turn, false, true)},
+      {"half a turn", oval(30.5f, 1, 0, half, false, true)},
+      {"half a turn clockwise", oval(30.5f, 1, 0, half, true, true)},
+      {"not closed", oval(30.5f, 1, 0, half, false, false)},
+      {"under another scale",
+       [](CGContextMBS& c) {
+         c.SaveGState();
+         c.TranslateCTM(30.5f, 68.5f);
+         c.ScaleCTM(17.5f, 12);
+         c.MoveToPoint(1, 0);
+         c.AddArc(0, 0, 1, 0, 6.2831855f, false);
+         c.RestoreGState();
+       }},
+      {"a line before any point, then a closed point, then a curve and a line",
+       [](CGContextMBS& c) {
+         c.AddLineToPoint(90, 90);
+         c.MoveToPoint(20, 20);
+         c.ClosePath();
+         c.AddQuadCurveToPoint(50, 90, 80, 20);
+         c.AddLineToPoint(20, 20);
+       }},
+  };
+  const auto stroke = [](CGContextMBS& c, const std::function<void(CGContextMBS&)>& path) {
+    c.SetLineWidth(5);
+    c.BeginPath();
+    path(c);
+    c.StrokePath();
+  };
+  CGContextMBS reused(100, 100);
+  for (int round = 0; round < 2; ++round) {
+    for (const Variant& v : variants) {
+      SCOPED_TRACE(testing::Message() << v.what << ", round " << round);
+      reused.Reset(100, 100);
+      stroke(reused, variants.front().path);
+      reused.Reset(100, 100);
+      stroke(reused, v.path);
+      CGContextMBS fresh(100, 100);
+      stroke(fresh, v.path);
+      EXPECT_EQ(reused.Picture(), fresh.Picture());
+    }
+  }
+}
+
 TEST_F(ContextTest, ShapesTooBigToKeepAreDrawnAllTheSame) {
   CGContextMBS big(1600, 1600);
   big.SetLineWidth(10);
