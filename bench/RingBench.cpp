@@ -79,7 +79,7 @@ double CpuSeconds(int who) {
   return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
 }
 
-// The part of it spent in the kernel: system calls and what they wake.
+// The part of it spent in the kernel: system calls and the wake-ups they cause.
 double SystemCpuSeconds(int who) {
   rusage usage{};
   getrusage(who, &usage);
@@ -134,12 +134,8 @@ std::chrono::microseconds MotionInterval() {
 
 // kMovements XTest motions of a fast mouse (1000 reports a second) along the pointer path, from a thread
 // of its own with a connection of its own; `done` once the server has handled the last. The thread's own
-// processor time goes to sender (all of it, and the part in the kernel).
-struct SenderTime {
-  double seconds = 0;
-  double systemSeconds = 0;
-};
-std::thread SendMotions(std::atomic<bool>& done, SenderTime& sender) {
+// processor time goes to senderSeconds.
+std::thread SendMotions(std::atomic<bool>& done, double& senderSeconds) {
   return std::thread([&] {
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
@@ -157,7 +153,7 @@ std::thread SendMotions(std::atomic<bool>& done, SenderTime& sender) {
     // it disconnects right after sending them.
     free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     xcb_disconnect(c);
-    sender = {CpuSeconds(RUSAGE_THREAD), SystemCpuSeconds(RUSAGE_THREAD)};
+    senderSeconds = CpuSeconds(RUSAGE_THREAD);
     done = true;
   });
 }
@@ -198,8 +194,8 @@ void MeasureHighlighter() {
   const double before = ProcessCpuSeconds(pid);
   const double serverBefore = ServerCpuSeconds();
   std::atomic<bool> done{false};
-  SenderTime sender;
-  SendMotions(done, sender).join();
+  double senderSeconds = 0;
+  SendMotions(done, senderSeconds).join();
   const auto [lastX, lastY] = PointerPath(kMovements - 1);
   if (!testing_support::PollUntil([&] { return User().WindowIsAt(shown, lastX - kTipX, lastY - kTipY); },
                                   std::chrono::seconds(30)))
@@ -217,8 +213,8 @@ void MeasureRingBaselines() {
   const double before = ServerCpuSeconds();
   if (before < 0) return;
   std::atomic<bool> done{false};
-  SenderTime sender;
-  SendMotions(done, sender).join();
+  double senderSeconds = 0;
+  SendMotions(done, senderSeconds).join();
   gBaselines.serverAlone = ServerCpuSeconds() - before;
   MeasureHighlighter();
 }
@@ -233,11 +229,13 @@ void BM_RingFollowCpu(benchmark::State& state) {
   RingOn ring;
   for (auto _ : state) {
     std::atomic<bool> done{false};
-    SenderTime senderTime;
+    double senderSeconds = 0;
     const double before = CpuSeconds(RUSAGE_SELF);
-    const double systemBefore = SystemCpuSeconds(RUSAGE_SELF);
+    // The program handles the motions on this thread; the kernel's split of a process's time into user
+    // and system time is estimated for each thread and each process apart, so the split is read here.
+    const double systemBefore = SystemCpuSeconds(RUSAGE_THREAD);
     const double serverBefore = ServerCpuSeconds();
-    std::thread sender = SendMotions(done, senderTime);
+    std::thread sender = SendMotions(done, senderSeconds);
     const auto [lastX, lastY] = PointerPath(kMovements - 1);
     QTimer wake;
     wake.start(50);
@@ -247,11 +245,10 @@ void BM_RingFollowCpu(benchmark::State& state) {
       loop.processEvents(QEventLoop::WaitForMoreEvents);
     sender.join();
     const double serverSeconds = ServerCpuSeconds() - serverBefore;
-    const double programSeconds = CpuSeconds(RUSAGE_SELF) - before - senderTime.seconds;
+    const double programSeconds = CpuSeconds(RUSAGE_SELF) - before - senderSeconds;
     const auto perMotion = [](double seconds) { return seconds / kMovements * 1e6; };
     state.counters["program_us"] = perMotion(programSeconds);
-    state.counters["program_system_us"] =
-        perMotion(SystemCpuSeconds(RUSAGE_SELF) - systemBefore - senderTime.systemSeconds);
+    state.counters["program_system_us"] = perMotion(SystemCpuSeconds(RUSAGE_THREAD) - systemBefore);
     if (serverBefore >= 0 && gBaselines.serverAlone >= 0) {
       const double extra = serverSeconds - gBaselines.serverAlone;
       state.counters["server_extra_us"] = perMotion(extra);
