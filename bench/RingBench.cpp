@@ -69,22 +69,13 @@ void BM_RingFollow(benchmark::State& state) {
 }
 BENCHMARK(BM_RingFollow)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-double Seconds(const timeval& time) {
-  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
-}
-
 double CpuSeconds(int who) {
   rusage usage{};
   getrusage(who, &usage);
-  return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// The part of it spent in the kernel: system calls and the wake-ups they cause.
-double SystemCpuSeconds(int who) {
-  rusage usage{};
-  getrusage(who, &usage);
-  return Seconds(usage.ru_stime);
-}
 
 // The processor time so far of another process, all its threads; -1 unknown. The scheduler's own count
 // (nanoseconds) where the kernel keeps it: the clock ticks of /proc/<pid>/stat are 10 ms, as much as a
@@ -231,9 +222,6 @@ void BM_RingFollowCpu(benchmark::State& state) {
     std::atomic<bool> done{false};
     double senderSeconds = 0;
     const double before = CpuSeconds(RUSAGE_SELF);
-    // The program handles the motions on this thread; the kernel's split of a process's time into user
-    // and system time is estimated for each thread and each process apart, so the split is read here.
-    const double systemBefore = SystemCpuSeconds(RUSAGE_THREAD);
     const double serverBefore = ServerCpuSeconds();
     std::thread sender = SendMotions(done, senderSeconds);
     const auto [lastX, lastY] = PointerPath(kMovements - 1);
@@ -248,7 +236,6 @@ void BM_RingFollowCpu(benchmark::State& state) {
     const double programSeconds = CpuSeconds(RUSAGE_SELF) - before - senderSeconds;
     const auto perMotion = [](double seconds) { return seconds / kMovements * 1e6; };
     state.counters["program_us"] = perMotion(programSeconds);
-    state.counters["program_system_us"] = perMotion(SystemCpuSeconds(RUSAGE_THREAD) - systemBefore);
     if (serverBefore >= 0 && gBaselines.serverAlone >= 0) {
       const double extra = serverSeconds - gBaselines.serverAlone;
       state.counters["server_extra_us"] = perMotion(extra);
