@@ -305,17 +305,31 @@ TEST_F(ContextTest, RecordingKeepsEveryCallWithItsExactArguments) {
   EXPECT_EQ((*recording)[3].text, "Ox");
 }
 
-// A ring about (30.5, 68.5), drawn the way the overlays draw ovals: a unit circle under a scale.
+// An oval path the way the overlays add ovals: an arc of a unit circle under a scale, about (x, 68.5).
+struct Oval {
+  float x = 30.5f;
+  float scaleY = 17.5f;
+  float radius = 1;
+  float start = 0;
+  float end = 6.2831855f;
+  bool clockwise = false;
+  bool close = true;
+};
+void AddOval(CGContextMBS& c, const Oval& oval) {
+  c.SaveGState();
+  c.TranslateCTM(oval.x, 68.5f);
+  c.ScaleCTM(17.5f, oval.scaleY);
+  c.MoveToPoint(1, 0);
+  c.AddArc(0, 0, oval.radius, oval.start, oval.end, oval.clockwise);
+  if (oval.close) c.ClosePath();
+  c.RestoreGState();
+}
+
+// A ring about (30.5, 68.5), drawn the way the overlays draw ovals.
 void Ring(CGContextMBS& c, float lineWidth, bool fill) {
   c.SetLineWidth(lineWidth);
   c.BeginPath();
-  c.SaveGState();
-  c.TranslateCTM(30.5f, 68.5f);
-  c.ScaleCTM(17.5f, 17.5f);
-  c.MoveToPoint(1, 0);
-  c.AddArc(0, 0, 1, 0, 6.2831855f, false);
-  c.ClosePath();
-  c.RestoreGState();
+  AddOval(c, {});
   if (fill) {
     c.FillPath();
   } else {
@@ -387,34 +401,16 @@ TEST_F(ContextTest, PathsBuiltBeforeAreOnlyReusedForTheSameCalls) {
     const char* what;
     std::function<void(CGContextMBS&)> path;
   };
-  const auto oval = [](float x, float radius, float start, float end, bool clockwise, bool close) {
-    return [=](CGContextMBS& c) {
-      c.SaveGState();
-      c.TranslateCTM(x, 68.5f);
-      c.ScaleCTM(17.5f, 17.5f);
-      c.MoveToPoint(1, 0);
-      c.AddArc(0, 0, radius, start, end, clockwise);
-      if (close) c.ClosePath();
-      c.RestoreGState();
-    };
-  };
-  const float turn = 6.2831855f, half = 3.1415927f;
+  const auto oval = [](Oval o) { return [o](CGContextMBS& c) { AddOval(c, o); }; };
+  const float half = 3.1415927f;
   const std::vector<Variant> variants = {
-      {"the ring", oval(30.5f, 1, 0, turn, false, true)},
-      {"moved by a quarter pixel", oval(30.75f, 1, 0, turn, false, true)},
-      {"another radius", oval(30.5f, 0.8f, 0, turn, false, true)},
-      {"half a turn", oval(30.5f, 1, 0, half, false, true)},
-      {"half a turn clockwise", oval(30.5f, 1, 0, half, true, true)},
-      {"not closed", oval(30.5f, 1, 0, half, false, false)},
-      {"under another scale",
-       [](CGContextMBS& c) {
-         c.SaveGState();
-         c.TranslateCTM(30.5f, 68.5f);
-         c.ScaleCTM(17.5f, 12);
-         c.MoveToPoint(1, 0);
-         c.AddArc(0, 0, 1, 0, 6.2831855f, false);
-         c.RestoreGState();
-       }},
+      {"the ring", oval({})},
+      {"moved by a quarter pixel", oval({.x = 30.75f})},
+      {"under another scale", oval({.scaleY = 12})},
+      {"another radius", oval({.radius = 0.8f})},
+      {"half a turn", oval({.end = half})},
+      {"half a turn clockwise", oval({.end = half, .clockwise = true})},
+      {"not closed", oval({.end = half, .close = false})},
       {"a line before any point, then a closed point, then a curve and a line",
        [](CGContextMBS& c) {
          c.AddLineToPoint(90, 90);
