@@ -76,7 +76,6 @@ double CpuSeconds(int who) {
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-
 // The processor time so far of another process, all its threads; -1 unknown. The scheduler's own count
 // (nanoseconds) where the kernel keeps it: the clock ticks of /proc/<pid>/stat are 10 ms, as much as a
 // light program spends on a whole run.
