@@ -19,8 +19,9 @@ testing_support::XUser& User();
 framework::Runtime& Runtime();
 
 // Measures what the ring's CPU benchmark compares with: the X server's own cost of its motions while
-// no program watches the pointer. Run before any benchmark starts the pointer monitor.
-void MeasureServerAlone();
+// no program watches the pointer, and the minimal highlighter's and the server's while it follows them.
+// Run before any benchmark starts the pointer monitor.
+void MeasureRingBaselines();
 
 // Where the pointer is at a step of its path: moving as a mouse reporting a thousand times a second
 // does, a pixel at a time, diagonally across a 300 x 200 area again and again. The baseline window and

@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
 
   framework::Runtime runtime(desk);
   bench::gRuntime = &runtime;
-  if (ringCpu) bench::MeasureServerAlone();
+  if (ringCpu) bench::MeasureRingBaselines();
   runtime.Start(framework::New<bench::BenchOrbilux>());
 
   bench::RatioReporter reporter;

@@ -72,17 +72,41 @@ void RatioReporter::Finalize() {
                 measured->second * 1e6, baseline->second * 1e6, ratio, "<= ", goal.atMost,
                 ratio <= goal.atMost ? "met" : "MISSED");
   }
-  // The ring's processor time per motion against the X server's extra work for it, in the same run.
+  // The ring's processor time per motion, from counters of the same run: the program's against the X
+  // server's extra work for it, and the two together against the minimal highlighter's and the server's
+  // extra work for that.
+  struct CounterGoal {
+    const char* measured;
+    const char* baseline;
+    const char* measuredCounter;
+    const char* baselineCounter;
+    const char* ratioCounter;
+    double atMost;
+    // Added to each side when given: the server's extra work for it.
+    const char* measuredExtraCounter;
+    const char* baselineExtraCounter;
+  };
+  static constexpr CounterGoal kCounterGoals[] = {
+      {"BM_RingFollowCpu program", "server CPU above alone", "program_us", "server_extra_us",
+       "program_per_server_extra", 0.6, nullptr, nullptr},
+      {"BM_RingFollowCpu+server", "highlighter+server", "program_us", "highlighter_us",
+       "with_server_per_highlighter", 1.0, "server_extra_us", "highlighter_server_extra_us"},
+  };
   const auto ring = counters_.find("BM_RingFollowCpu");
-  if (ring != counters_.end() && ring->second.count("program_per_server_extra")) {
-    const double ratio = ring->second.at("program_per_server_extra");
-    std::printf("  %-24s %-26s %12.1f %12.1f %8.2f %5s%-3g %s\n", "BM_RingFollowCpu program",
-                "server CPU above alone", double(ring->second.at("program_us")),
-                double(ring->second.at("server_extra_us")), ratio, "<= ", 0.6,
-                ratio <= 0.6 ? "met" : "MISSED");
-  } else {
-    std::printf("  %-24s %-26s %12s %12s %8s %8s\n", "BM_RingFollowCpu program", "server CPU above alone",
-                "-", "-", "-", "not run");
+  for (const CounterGoal& goal : kCounterGoals) {
+    if (ring == counters_.end() || !ring->second.count(goal.ratioCounter)) {
+      std::printf("  %-24s %-26s %12s %12s %8s %8s\n", goal.measured, goal.baseline, "-", "-", "-",
+                  "not run");
+      continue;
+    }
+    const auto& counters = ring->second;
+    double measured = counters.at(goal.measuredCounter);
+    double baseline = counters.at(goal.baselineCounter);
+    if (goal.measuredExtraCounter) measured += counters.at(goal.measuredExtraCounter);
+    if (goal.baselineExtraCounter) baseline += counters.at(goal.baselineExtraCounter);
+    const double ratio = counters.at(goal.ratioCounter);
+    std::printf("  %-24s %-26s %12.1f %12.1f %8.2f %5s%-3g %s\n", goal.measured, goal.baseline, measured,
+                baseline, ratio, "<= ", goal.atMost, ratio <= goal.atMost ? "met" : "MISSED");
   }
   std::fflush(stdout);
 }

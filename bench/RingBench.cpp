@@ -4,6 +4,7 @@
 #include "overlays/cZevMouseOverlay.h"
 #include "overlays/mCodeBaseStdOverlays.h"
 #include "platform/desktop/x11/X11Desktop.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/PollUntil.h"
 
 #include <QEventLoop>
@@ -16,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -74,11 +76,23 @@ double CpuSeconds(int who) {
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// The X server's processor time so far, from its process (scripts/bench gives its id); -1 unknown.
-double ServerCpuSeconds() {
-  const char* pid = std::getenv("ORBILUX_BENCH_SERVER_PID");
-  if (!pid) return -1;
-  std::ifstream file(std::string("/proc/") + pid + "/stat");
+// The processor time so far of another process, all its threads; -1 unknown. The scheduler's own count
+// (nanoseconds) where the kernel keeps it: the clock ticks of /proc/<pid>/stat are 10 ms, as much as a
+// light program spends on a whole run.
+double ProcessCpuSeconds(const std::string& pid) {
+  const std::filesystem::path tasks = "/proc/" + pid + "/task";
+  std::error_code error;
+  double seconds = 0;
+  bool any = false;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::ifstream file(task.path() / "schedstat");
+    double nanoseconds = 0;
+    if (!(file >> nanoseconds)) continue;
+    seconds += nanoseconds / 1e9;
+    any = true;
+  }
+  if (any) return seconds;
+  std::ifstream file("/proc/" + pid + "/stat");
   std::string text;
   std::getline(file, text);
   // The command name may hold spaces; the fields after it start with the state (field 3), and user and
@@ -92,7 +106,21 @@ double ServerCpuSeconds() {
   return (std::stod(fields[11]) + std::stod(fields[12])) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// The X server's processor time so far, from its process (scripts/bench gives its id); -1 unknown.
+double ServerCpuSeconds() {
+  const char* pid = std::getenv("ORBILUX_BENCH_SERVER_PID");
+  return pid ? ProcessCpuSeconds(pid) : -1;
+}
+
 constexpr int kMovements = 3000;
+
+// The time between two motions: a millisecond, as a fast mouse reports. Under callgrind the programs run
+// some fifty times slower and would take several motions at each wake-up, which they never do at full
+// speed; ORBILUX_BENCH_MOTION_INTERVAL_US spaces the motions out for such counts.
+std::chrono::microseconds MotionInterval() {
+  const char* interval = std::getenv("ORBILUX_BENCH_MOTION_INTERVAL_US");
+  return std::chrono::microseconds(interval ? std::atoi(interval) : 1000);
+}
 
 // kMovements XTest motions of a fast mouse (1000 reports a second) along the pointer path, from a thread
 // of its own with a connection of its own; `done` once the server has handled the last. The thread's own
@@ -101,9 +129,10 @@ std::thread SendMotions(std::atomic<bool>& done, double& senderSeconds) {
   return std::thread([&] {
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const auto interval = MotionInterval();
     auto next = std::chrono::steady_clock::now();
     for (int i = 0; i < kMovements; ++i) {
-      next += std::chrono::milliseconds(1);
+      next += interval;
       std::this_thread::sleep_until(next);
       const Place at = PointerPath(i);
       xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, static_cast<int16_t>(at.x),
@@ -119,25 +148,73 @@ std::thread SendMotions(std::atomic<bool>& done, double& senderSeconds) {
   });
 }
 
-// The server's processor time for the same motions with no program watching them, taken before any
-// benchmark starts the program's pointer monitor (which stays on once started); -1 unknown.
-double gServerAlone = -1;
+// What the ring's processor time is set against, taken before any benchmark starts the program's pointer
+// monitor (which stays on once started, and would answer every motion too); -1 unknown. Seconds for
+// kMovements motions.
+struct RingBaselines {
+  double serverAlone = -1;        // the X server's, with no program watching the pointer
+  double highlighter = -1;        // the minimal highlighter's own
+  double highlighterServer = -1;  // the X server's while the highlighter follows the pointer
+};
+RingBaselines gBaselines;
+
+// The minimal highlighter's command: ORBILUX_BENCH_HIGHLIGHTER_WRAPPER, words parted by spaces, goes
+// before it (a profiler's command line).
+std::vector<std::string> HighlighterCommand() {
+  std::vector<std::string> command;
+  if (const char* wrapper = std::getenv("ORBILUX_BENCH_HIGHLIGHTER_WRAPPER")) {
+    std::istringstream words(wrapper);
+    for (std::string word; words >> word;) command.push_back(word);
+  }
+  command.emplace_back(ORBILUX_BASELINE_HIGHLIGHTER_BINARY);
+  return command;
+}
+
+// The same motions followed by the minimal highlighter (bench/highlighter), until its window stands at
+// the last place.
+void MeasureHighlighter() {
+  testing_support::ChildProcess highlighter = testing_support::ChildProcess::Start(HighlighterCommand());
+  const auto window = [] {
+    const auto windows = User().WindowsOfClass("orbilux-baseline-highlighter");
+    return windows.empty() || !windows.front().mapped ? XCB_NONE : windows.front().id;
+  };
+  if (!testing_support::PollUntil([&] { return window() != XCB_NONE; }, std::chrono::seconds(30))) return;
+  const xcb_window_t shown = window();
+  const std::string pid = std::to_string(highlighter.Pid());
+  const double before = ProcessCpuSeconds(pid);
+  const double serverBefore = ServerCpuSeconds();
+  std::atomic<bool> done{false};
+  double senderSeconds = 0;
+  SendMotions(done, senderSeconds).join();
+  const auto [lastX, lastY] = PointerPath(kMovements - 1);
+  if (!testing_support::PollUntil([&] { return User().WindowIsAt(shown, lastX - kTipX, lastY - kTipY); },
+                                  std::chrono::seconds(30)))
+    return;
+  const double after = ProcessCpuSeconds(pid);
+  const double serverAfter = ServerCpuSeconds();
+  if (before < 0 || after < 0 || serverBefore < 0 || serverAfter < 0) return;
+  gBaselines.highlighter = after - before;
+  gBaselines.highlighterServer = serverAfter - serverBefore;
+}
 
 }  // namespace
 
-void MeasureServerAlone() {
+void MeasureRingBaselines() {
   const double before = ServerCpuSeconds();
   if (before < 0) return;
   std::atomic<bool> done{false};
   double senderSeconds = 0;
   SendMotions(done, senderSeconds).join();
-  gServerAlone = ServerCpuSeconds() - before;
+  gBaselines.serverAlone = ServerCpuSeconds() - before;
+  MeasureHighlighter();
 }
 
 namespace {
 
 // Per motion, with the ring on: the program's processor time, and the X server's above what the same
-// motions cost it with no program running. The program should cost less than the server's extra work.
+// motions cost it with no program running; both against the minimal highlighter's in the same run. The
+// program should cost less than the server's extra work, and with it no more than the highlighter with
+// the server's extra work for that.
 void BM_RingFollowCpu(benchmark::State& state) {
   RingOn ring;
   for (auto _ : state) {
@@ -156,12 +233,21 @@ void BM_RingFollowCpu(benchmark::State& state) {
     sender.join();
     const double serverSeconds = ServerCpuSeconds() - serverBefore;
     const double programSeconds = CpuSeconds(RUSAGE_SELF) - before - senderSeconds;
-    state.counters["program_us"] = programSeconds / kMovements * 1e6;
-    if (serverBefore >= 0 && gServerAlone >= 0) {
-      const double extra = serverSeconds - gServerAlone;
-      state.counters["server_extra_us"] = extra / kMovements * 1e6;
-      state.counters["server_alone_us"] = gServerAlone / kMovements * 1e6;
+    const auto perMotion = [](double seconds) { return seconds / kMovements * 1e6; };
+    state.counters["program_us"] = perMotion(programSeconds);
+    if (serverBefore >= 0 && gBaselines.serverAlone >= 0) {
+      const double extra = serverSeconds - gBaselines.serverAlone;
+      state.counters["server_extra_us"] = perMotion(extra);
+      state.counters["server_alone_us"] = perMotion(gBaselines.serverAlone);
       if (extra > 0) state.counters["program_per_server_extra"] = programSeconds / extra;
+      if (gBaselines.highlighter >= 0) {
+        const double baselineExtra = gBaselines.highlighterServer - gBaselines.serverAlone;
+        state.counters["highlighter_us"] = perMotion(gBaselines.highlighter);
+        state.counters["highlighter_server_extra_us"] = perMotion(baselineExtra);
+        if (gBaselines.highlighter + baselineExtra > 0)
+          state.counters["with_server_per_highlighter"] =
+              (programSeconds + extra) / (gBaselines.highlighter + baselineExtra);
+      }
     }
     if (!ring.ringAt(lastX, lastY)) state.SkipWithError("the ring did not reach the last position");
   }

@@ -3,6 +3,7 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/framework/Fonts.h"
 #include "platform/framework/Picture.h"
+#include "platform/kit/PathBuilder.h"
 #include "platform/kit/pixels/MaskRuns.h"
 #include "platform/kit/pixels/ShapeCache.h"
 
@@ -15,8 +16,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 #include <optional>
+#include <string_view>
 
 namespace kit {
 namespace {
@@ -52,8 +53,7 @@ struct CGContextMBS::Impl {
   GState g;
   std::vector<GState> saved;
   // The current path, in the context's device space (the CTM applied as points were added).
-  QPainterPath path;
-  bool hasCurrentPoint = false;
+  PathBuilder path;
   desktop::OverlaySurface* surface = nullptr;
   bool dirty = true;
   pixels::ShapeCache shapes;
@@ -122,8 +122,9 @@ struct CGContextMBS::Impl {
     }
   }
 
-  void record(const char* name, std::initializer_list<double> args, const std::string& text = {}) {
-    if (recording) recording->push_back({name, std::vector<double>(args), text});
+  // Called at every drawing call, recorded or not: a text is only copied when it is recorded.
+  void record(const char* name, std::initializer_list<double> args, std::string_view text = {}) {
+    if (recording) recording->push_back({name, std::vector<double>(args), std::string(text)});
   }
 
   // The device space has y upwards from the bottom edge; the picture's rows run downwards from the top
@@ -165,8 +166,6 @@ struct CGContextMBS::Impl {
     return pen;
   }
 
-  QPointF toDevice(double x, double y) const { return g.ctm.map(QPointF(x, y)); }
-
   // The picture's pixels for writing directly, with no painter writing into them at the same time.
   QImage& writablePicture() {
     endPaint();
@@ -191,7 +190,9 @@ struct CGContextMBS::Impl {
   // The current path, stroked or filled (non-zero winding), through the shape cache. A redrawn shape
   // (the ring at every pointer movement) is found by its key before anything is built for drawing it.
   void drawPath(bool stroke) {
-    if (path.isEmpty() || picture.isNull()) return;
+    if (picture.isNull()) return;
+    const PathBuilder::Built& built = path.build();
+    if (built.path.isEmpty()) return;
     const QColor colour = ToQColor(stroke ? g.stroke : g.fill);
     // The width of strokePen(); 0 is the cosmetic pen.
     const double penWidth = stroke && g.lineWidth > 0 ? double(g.lineWidth) : 0.0;
@@ -204,10 +205,7 @@ struct CGContextMBS::Impl {
                        g.ctm.m31(), g.ctm.m32(), g.ctm.m33()})
         key.push_back(m);
     }
-    for (int i = 0; i < path.elementCount(); ++i) {
-      const QPainterPath::Element e = path.elementAt(i);
-      key.insert(key.end(), {double(e.type), e.x, e.y});
-    }
+    key.insert(key.end(), built.elements.begin(), built.elements.end());
     if (const auto tile = shapes.find(key)) {
       layTile(tile);
       return;
@@ -222,10 +220,10 @@ struct CGContextMBS::Impl {
       const QTransform toUser = g.ctm.inverted(&invertible);
       if (!invertible) return;
       toPicture = userToPicture();
-      shape = g.ctm.isIdentity() ? path : toUser.map(path);
+      shape = g.ctm.isIdentity() ? built.path : toUser.map(built.path);
     } else {
       toPicture = deviceToPicture();
-      shape = path;
+      shape = built.path;
       shape.setFillRule(Qt::WindingFill);
     }
     const QPen pen = strokePen();
@@ -270,11 +268,7 @@ struct CGContextMBS::Impl {
     layTile(shapes.insert(key, pixels::ShapeCache::MakeTile(area.topLeft(), rendered)));
   }
 
-  void clearPath() {
-    // Keeps the path's memory: a path is built at every pointer movement.
-    path.clear();
-    hasCurrentPoint = false;
-  }
+  void clearPath() { path.clear(); }
 
   void newPicture(int width, int height) {
     endPaint();
@@ -304,74 +298,27 @@ void CGContextMBS::BeginPath() {
 
 void CGContextMBS::MoveToPoint(float x, float y) {
   d_->record("MoveToPoint", {x, y});
-  d_->path.moveTo(d_->toDevice(x, y));
-  d_->hasCurrentPoint = true;
+  d_->path.moveTo(x, y, d_->g.ctm);
 }
 
 void CGContextMBS::AddLineToPoint(float x, float y) {
   d_->record("AddLineToPoint", {x, y});
-  if (!d_->hasCurrentPoint) return;
-  d_->path.lineTo(d_->toDevice(x, y));
+  d_->path.lineTo(x, y, d_->g.ctm);
 }
 
 void CGContextMBS::AddQuadCurveToPoint(float cpx, float cpy, float x, float y) {
   d_->record("AddQuadCurveToPoint", {cpx, cpy, x, y});
-  if (!d_->hasCurrentPoint) return;
-  // An affine transform maps a curve's control points to those of the transformed curve.
-  d_->path.quadTo(d_->toDevice(cpx, cpy), d_->toDevice(x, y));
+  d_->path.quadTo(cpx, cpy, x, y, d_->g.ctm);
 }
 
 void CGContextMBS::AddArc(float x, float y, float radius, float startAngle, float endAngle, bool clockwise) {
   d_->record("AddArc", {x, y, radius, startAngle, endAngle, clockwise ? 1.0 : 0.0});
-  if (!(radius >= 0)) return;  // Quartz refuses a negative radius
-  if (!std::isfinite(startAngle) || !std::isfinite(endAngle)) return;
-  constexpr double kTurn = 2 * std::numbers::pi;
-  const double start = startAngle;
-  double sweep = static_cast<double>(endAngle) - start;
-  if (!clockwise) {
-    if (sweep < kTurn) {
-      sweep = std::fmod(sweep, kTurn);
-      if (sweep < 0) sweep += kTurn;
-    } else {
-      sweep = kTurn;
-    }
-  } else {
-    if (sweep > -kTurn) {
-      sweep = std::fmod(sweep, kTurn);
-      if (sweep > 0) sweep -= kTurn;
-    } else {
-      sweep = -kTurn;
-    }
-  }
-  auto at = [&](double angle) {
-    return d_->toDevice(x + radius * std::cos(angle), y + radius * std::sin(angle));
-  };
-  const QPointF first = at(start);
-  if (!d_->hasCurrentPoint) {
-    d_->path.moveTo(first);
-    d_->hasCurrentPoint = true;
-  } else if (d_->path.currentPosition() != first) {
-    d_->path.lineTo(first);
-  }
-  if (sweep == 0) return;
-  // Cubic pieces of at most a quarter turn each, built in user space and mapped point by point.
-  const int pieces = static_cast<int>(std::ceil(std::abs(sweep) / (kTurn / 4) - 1e-9));
-  const double step = sweep / pieces;
-  const double k = 4.0 / 3.0 * std::tan(step / 4);
-  for (int i = 0; i < pieces; ++i) {
-    const double a0 = start + step * i;
-    const double a1 = (i + 1 == pieces) ? start + sweep : a0 + step;
-    const double c0 = std::cos(a0), s0 = std::sin(a0), c1 = std::cos(a1), s1 = std::sin(a1);
-    const QPointF p1 = d_->toDevice(x + radius * (c0 - k * s0), y + radius * (s0 + k * c0));
-    const QPointF p2 = d_->toDevice(x + radius * (c1 + k * s1), y + radius * (s1 - k * c1));
-    d_->path.cubicTo(p1, p2, at(a1));
-  }
+  d_->path.arc(x, y, radius, startAngle, endAngle, clockwise, d_->g.ctm);
 }
 
 void CGContextMBS::ClosePath() {
   d_->record("ClosePath", {});
-  if (!d_->hasCurrentPoint) return;
-  d_->path.closeSubpath();
+  d_->path.close();
 }
 
 void CGContextMBS::StrokePath() {

@@ -305,17 +305,31 @@ TEST_F(ContextTest, RecordingKeepsEveryCallWithItsExactArguments) {
   EXPECT_EQ((*recording)[3].text, "Ox");
 }
 
-// A ring about (30.5, 68.5), drawn the way the overlays draw ovals: a unit circle under a scale.
+// An oval path the way the overlays add ovals: an arc of a unit circle under a scale, about (x, 68.5).
+struct Oval {
+  float x = 30.5f;
+  float scaleY = 17.5f;
+  float radius = 1;
+  float start = 0;
+  float end = 6.2831855f;
+  bool clockwise = false;
+  bool close = true;
+};
+void AddOval(CGContextMBS& c, const Oval& oval) {
+  c.SaveGState();
+  c.TranslateCTM(oval.x, 68.5f);
+  c.ScaleCTM(17.5f, oval.scaleY);
+  c.MoveToPoint(1, 0);
+  c.AddArc(0, 0, oval.radius, oval.start, oval.end, oval.clockwise);
+  if (oval.close) c.ClosePath();
+  c.RestoreGState();
+}
+
+// A ring about (30.5, 68.5), drawn the way the overlays draw ovals.
 void Ring(CGContextMBS& c, float lineWidth, bool fill) {
   c.SetLineWidth(lineWidth);
   c.BeginPath();
-  c.SaveGState();
-  c.TranslateCTM(30.5f, 68.5f);
-  c.ScaleCTM(17.5f, 17.5f);
-  c.MoveToPoint(1, 0);
-  c.AddArc(0, 0, 1, 0, 6.2831855f, false);
-  c.ClosePath();
-  c.RestoreGState();
+  AddOval(c, {});
   if (fill) {
     c.FillPath();
   } else {
@@ -375,6 +389,55 @@ TEST_F(ContextTest, RedrawnShapesMatchFreshDrawingWhateverChanged) {
     CGContextMBS fresh(100, v.height);
     v.draw(fresh);
     EXPECT_EQ(reused.Picture(), fresh.Picture());
+  }
+}
+
+// A path is built once for the calls that make it and handed out again for the same calls. Each of
+// these differs from the ring in one thing that changes the path, or in the order of calls; built after
+// the ring, and after each other in turn more often than paths are kept, each must give what a context
+// that never built a path makes of it.
+TEST_F(ContextTest, PathsBuiltBeforeAreOnlyReusedForTheSameCalls) {
+  struct Variant {
+    const char* what;
+    std::function<void(CGContextMBS&)> path;
+  };
+  const auto oval = [](Oval o) { return [o](CGContextMBS& c) { AddOval(c, o); }; };
+  const float half = 3.1415927f;
+  const std::vector<Variant> variants = {
+      {"the ring", oval({})},
+      {"moved by a quarter pixel", oval({.x = 30.75f})},
+      {"under another scale", oval({.scaleY = 12})},
+      {"another radius", oval({.radius = 0.8f})},
+      {"half a turn", oval({.end = half})},
+      {"half a turn clockwise", oval({.end = half, .clockwise = true})},
+      {"not closed", oval({.end = half, .close = false})},
+      {"a line before any point, then a closed point, then a curve and a line",
+       [](CGContextMBS& c) {
+         c.AddLineToPoint(90, 90);
+         c.MoveToPoint(20, 20);
+         c.ClosePath();
+         c.AddQuadCurveToPoint(50, 90, 80, 20);
+         c.AddLineToPoint(20, 20);
+       }},
+  };
+  const auto stroke = [](CGContextMBS& c, const std::function<void(CGContextMBS&)>& path) {
+    c.SetLineWidth(5);
+    c.BeginPath();
+    path(c);
+    c.StrokePath();
+  };
+  CGContextMBS reused(100, 100);
+  for (int round = 0; round < 2; ++round) {
+    for (const Variant& v : variants) {
+      SCOPED_TRACE(testing::Message() << v.what << ", round " << round);
+      reused.Reset(100, 100);
+      stroke(reused, variants.front().path);
+      reused.Reset(100, 100);
+      stroke(reused, v.path);
+      CGContextMBS fresh(100, 100);
+      stroke(fresh, v.path);
+      EXPECT_EQ(reused.Picture(), fresh.Picture());
+    }
   }
 }
 
