@@ -37,12 +37,17 @@ class X11MainScreenTest : public ::testing::Test {
  protected:
   X11MainScreenTest() {
     testing_support::EnsureQtApp();
-    const std::string xrandr = "xrandr --display " + xvfb.Display();
-    EXPECT_EQ(std::system((xrandr + " --setmonitor left 640/170x480/127+0+0 none").c_str()), 0);
-    EXPECT_EQ(std::system((xrandr + " --setmonitor '*right' 640/170x480/127+640+0 none").c_str()), 0);
+    Xrandr("--setmonitor left 640/170x480/127+0+0 none");
+    Xrandr("--setmonitor '*right' 640/170x480/127+640+0 none");
     user.CreateWindow(0, 0, 640, 480, 0xff0000);
     user.CreateWindow(640, 0, 640, 480, 0x00ff00);
     desk = std::make_unique<desktop::X11Desktop>();
+  }
+
+  // Monitors declared with --setmonitor (a leading * makes one the primary one) lie where they are told.
+  void Xrandr(const std::string& arguments) {
+    const std::string command = "xrandr --display " + xvfb.Display() + " " + arguments;
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
   }
 
   testing_support::XvfbServer xvfb{1280, 480};
@@ -90,6 +95,35 @@ TEST_F(X11MainScreenTest, PositionsAreThePrimaryMonitorsOnes) {
   EXPECT_EQ(pointer.moves.back().second, 100);
   user.MoveTo(100, 100);
   ASSERT_TRUE(PollUntil([&] { return pointer.moves.back().first == -540; }));
+}
+
+// The layout is read again when RandR reports a change while the program runs: the main screen moves to
+// the new primary monitor, with its size, for captures, pointer reports and overlays made after it.
+TEST_F(X11MainScreenTest, FollowsTheLayoutWhenTheMonitorsChange) {
+  RecordingPointer pointer;
+  ASSERT_TRUE(desk->startPointerMonitor(&pointer));
+  Xrandr("--delmonitor right");
+  Xrandr("--delmonitor left");
+  Xrandr("--setmonitor '*left' 320/85x240/63+0+0 none");
+  Xrandr("--setmonitor right 640/170x480/127+640+0 none");
+  // The server tells nothing of declared monitors; a change of the outputs' primary is told, and the
+  // whole list is read again then (the left monitor comes first of the primary ones).
+  Xrandr("--output screen --primary");
+  ASSERT_TRUE(PollUntil([&] { return desk->mainScreenSize().width == 320; }));
+  EXPECT_EQ(desk->mainScreenSize().height, 240);
+  EXPECT_EQ(desk->capture({0, 0, 4, 4}).pixel(0, 0), 0xffff0000u);
+  EXPECT_EQ(desk->capture({640, 0, 4, 4}).pixel(0, 0), 0xff00ff00u) << "the root's origin is the main screen's";
+
+  user.MoveTo(700, 100);
+  ASSERT_TRUE(PollUntil([&] { return !pointer.moves.empty() && pointer.moves.back().first == 700; }));
+  EXPECT_EQ(pointer.moves.back().second, 100);
+
+  auto overlay = desk->createOverlay({10, 20, 40, 40});
+  overlay->show();
+  QImage picture(40, 40, QImage::Format_ARGB32_Premultiplied);
+  picture.fill(Qt::blue);
+  overlay->present(picture);
+  ASSERT_TRUE(PollUntil([&] { return user.Screenshot(10, 20, 1, 1).pixel(0, 0) == 0xff0000ffu; }));
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 
 namespace desktop {
 
-X11Capture::X11Capture(std::shared_ptr<X11Connection> connection) : connection_(std::move(connection)) {
+X11Capture::X11Capture(std::shared_ptr<X11Connection> connection, std::shared_ptr<const X11Screen> layout)
+    : connection_(std::move(connection)), screen_(std::move(layout)) {
   const xcb_screen_t* screen = connection_->screen();
   const xcb_setup_t* setup = xcb_get_setup(connection_->get());
   for (auto formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem; xcb_format_next(&formats)) {
@@ -31,12 +32,12 @@ X11Capture::~X11Capture() = default;
 
 // The rectangle is the program's, in logical pixels; the picture is the device pixels it covers.
 QImage X11Capture::capture(const ScreenRect& rect) {
-  const ScreenRect onRoot = connection_->mainScreen().toRoot(rect);
+  const ScreenRect onRoot = screen_->toRoot(rect);
   QImage out(std::max(onRoot.width, 0), std::max(onRoot.height, 0), QImage::Format_ARGB32_Premultiplied);
   if (out.isNull()) return out;
   out.fill(0);
   // Beside the main screen may lie other monitors: what they show is captured too.
-  const ScreenRect clip = ClipToScreen(onRoot, connection_->rootWidth(), connection_->rootHeight());
+  const ScreenRect clip = ClipToScreen(onRoot, screen_->rootWidth(), screen_->rootHeight());
   if (clip.width == 0 || clip.height == 0 || !formatKnown_) return out;
 
   xcb_connection_t* c = connection_->get();

@@ -3,6 +3,7 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/x11/CapturePixels.h"
 #include "platform/desktop/x11/X11Connection.h"
+#include "platform/desktop/x11/X11Screen.h"
 
 #include <QImage>
 
@@ -16,7 +17,7 @@ class X11ShmSegment;
 // never pass the socket), with GetImage otherwise. What lies outside the root is transparent black.
 class X11Capture {
  public:
-  explicit X11Capture(std::shared_ptr<X11Connection> connection);
+  X11Capture(std::shared_ptr<X11Connection> connection, std::shared_ptr<const X11Screen> layout);
   ~X11Capture();
   X11Capture(const X11Capture&) = delete;
   X11Capture& operator=(const X11Capture&) = delete;
@@ -25,6 +26,7 @@ class X11Capture {
 
  private:
   std::shared_ptr<X11Connection> connection_;
+  std::shared_ptr<const X11Screen> screen_;
   ServerPixelFormat format_;
   bool formatKnown_ = false;
   bool shmUsable_ = true;

@@ -39,9 +39,6 @@ X11Connection::X11Connection() {
   xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection_));
   for (int i = 0; i < screenNumber_ && it.rem; ++i) xcb_screen_next(&it);
   screen_ = it.data;
-  rootWidth_ = screen_->width_in_pixels;
-  rootHeight_ = screen_->height_in_pixels;
-  mainScreen_ = {{0, 0, rootWidth_, rootHeight_}, {}};
   // Big pictures go in requests as long as the server allows; ask for that limit now, not mid-drawing.
   xcb_prefetch_maximum_request_length(connection_);
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/desktop/x11/MainScreen.h"
-
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -26,8 +24,9 @@ struct XcbFree {
 template <class T>
 using XcbReply = std::unique_ptr<T, XcbFree>;
 
-// One xcb connection and its default screen, shared by the desktop and the overlays it made (an
-// overlay may outlive the desktop object and must still be able to free its window).
+// One xcb connection and its default screen as the connection setup describes it (root window, visuals,
+// depths), shared by the desktop and the overlays it made (an overlay may outlive the desktop object and
+// must still be able to free its window). The root's current size and the main screen are X11Screen's.
 class X11Connection {
  public:
   // Connects to the display $DISPLAY names; throws std::runtime_error ("cannot open the X display ...")
@@ -45,15 +44,6 @@ class X11Connection {
   // The server closed the connection (a killed client, a server that went away) or it broke otherwise;
   // xcb then answers every request with nothing.
   bool broken() const { return xcb_connection_has_error(connection_) != 0; }
-
-  // The root window's current size. The connection setup only tells the size at connect time; the
-  // desktop keeps this up to date from the root's ConfigureNotify (RandR resizes the root).
-  int rootWidth() const { return rootWidth_; }
-  int rootHeight() const { return rootHeight_; }
-  void setRootSize(int width, int height) { rootWidth_ = width, rootHeight_ = height; }
-  // Where the main screen lies on the root; the desktop keeps it up to date with RandR.
-  const MainScreen& mainScreen() const { return mainScreen_; }
-  void setMainScreen(const MainScreen& screen) { mainScreen_ = screen; }
 
   xcb_atom_t atom(const std::string& name);  // interned once, then remembered
   bool hasExtension(xcb_extension_t* extension) const;
@@ -111,9 +101,6 @@ class X11Connection {
   xcb_connection_t* connection_ = nullptr;
   xcb_screen_t* screen_ = nullptr;
   int screenNumber_ = 0;
-  int rootWidth_ = 0;
-  int rootHeight_ = 0;
-  MainScreen mainScreen_;
   void noticeIfLost() const;
 
   std::function<void()> serviceHook_;

@@ -7,6 +7,7 @@
 #include "platform/desktop/x11/X11Overlay.h"
 #include "platform/desktop/x11/X11OverlayRouter.h"
 #include "platform/desktop/x11/X11PointerMonitor.h"
+#include "platform/desktop/x11/X11Screen.h"
 #include "platform/desktop/x11/X11StatusItem.h"
 #include "platform/desktop/x11/X11WarpWatch.h"
 
@@ -14,14 +15,11 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
-#include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
 
-#include <xcb/randr.h>
 #include <xcb/xfixes.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -33,18 +31,16 @@ X11Desktop::X11Desktop() : X11Desktop(Connect()) {}
 
 X11Desktop::X11Desktop(std::shared_ptr<X11Connection> connection)
     : connection_(std::move(connection)),
+      screen_(std::make_shared<X11Screen>(connection_)),
       overlays_(std::make_shared<X11OverlayRouter>()),
-      pointer_(std::make_unique<X11PointerMonitor>(connection_)),
+      pointer_(std::make_unique<X11PointerMonitor>(connection_, screen_)),
       hotkeys_(std::make_unique<X11Hotkeys>(connection_)),
-      capture_(std::make_unique<X11Capture>(connection_)),
+      capture_(std::make_unique<X11Capture>(connection_, screen_)),
       status_(std::make_unique<X11StatusItem>()),
-      pump_(std::make_unique<X11EventPump>(connection_, *overlays_, *pointer_, *hotkeys_)) {
+      pump_(std::make_unique<X11EventPump>(connection_, *screen_, *overlays_, *pointer_, *hotkeys_)) {
   // A wait that finds the server gone ends the program then and there, as the drain does.
   connection_->setLostHandler(&X11Desktop::EndForLostConnection);
-  // The root's ConfigureNotify tells when RandR resizes the screen: captures are clipped to its size.
-  const uint32_t rootEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-  xcb_change_window_attributes(connection_->get(), connection_->root(), XCB_CW_EVENT_MASK, &rootEvents);
-  watchMonitors();
+  screen_->follow();
   watchCompositor();
   xcb_flush(connection_->get());
   // Within a drain nothing need be asked: it comes back itself until a pass finds nothing.
@@ -112,54 +108,6 @@ void X11Desktop::drainSoon() {
   });
 }
 
-// RandR tells where the monitors are and which is the primary one, the main screen. Its 1.5 monitor list
-// also holds monitors that were only declared (xrandr --setmonitor); before 1.5 the primary output's CRTC
-// is the main screen. Without either (Xvfb without RandR, an old server) the root is.
-void X11Desktop::watchMonitors() {
-  xcb_connection_t* c = connection_->get();
-  if (connection_->hasExtension(&xcb_randr_id)) {
-    if (const auto version =
-            connection_->reply(xcb_randr_query_version_reply, xcb_randr_query_version(c, 1, 5)))
-      randrVersion_ = static_cast<int>(version->major_version * 100 + version->minor_version);
-    xcb_randr_select_input(c, connection_->root(),
-                           XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE | XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE |
-                               XCB_RANDR_NOTIFY_MASK_OUTPUT_CHANGE);
-    pump_->setScreenChangeHandler(xcb_get_extension_data(c, &xcb_randr_id)->first_event,
-                                  [this] { readMainScreen(); });
-  } else {
-    pump_->setScreenChangeHandler(0, [this] { readMainScreen(); });
-  }
-  readMainScreen();
-}
-
-void X11Desktop::readMainScreen() {
-  xcb_connection_t* c = connection_->get();
-  const xcb_window_t root = connection_->root();
-  std::vector<Monitor> monitors;
-  if (randrVersion_ >= 105) {
-    if (const auto list =
-            connection_->reply(xcb_randr_get_monitors_reply, xcb_randr_get_monitors(c, root, 1)))
-      for (auto it = xcb_randr_get_monitors_monitors_iterator(list.get()); it.rem;
-           xcb_randr_monitor_info_next(&it))
-        monitors.push_back(
-            {{it.data->x, it.data->y, it.data->width, it.data->height}, it.data->primary != 0});
-  } else if (randrVersion_ >= 103) {
-    const auto primary =
-        connection_->reply(xcb_randr_get_output_primary_reply, xcb_randr_get_output_primary(c, root));
-    if (primary && primary->output != XCB_NONE) {
-      const auto output = connection_->reply(xcb_randr_get_output_info_reply,
-                                             xcb_randr_get_output_info(c, primary->output, XCB_CURRENT_TIME));
-      if (output && output->crtc != XCB_NONE)
-        if (const auto crtc = connection_->reply(xcb_randr_get_crtc_info_reply,
-                                                 xcb_randr_get_crtc_info(c, output->crtc, XCB_CURRENT_TIME)))
-          monitors.push_back({{crtc->x, crtc->y, crtc->width, crtc->height}, true});
-    }
-  }
-  MainScreen main = PickMainScreen(monitors, connection_->rootWidth(), connection_->rootHeight());
-  main.scale = QtScale();
-  connection_->setMainScreen(main);
-}
-
 // A compositing manager owns _NET_WM_CM_S<screen> while it runs; it can end (crash, be switched off by
 // the session) or start (be restarted) at any time, and an overlay made for the one case shows wrong in
 // the other: a dark rectangle where its clear pixels should be, or a rectangular shadow. XFixes tells
@@ -186,24 +134,15 @@ void X11Desktop::watchCompositor() {
       });
 }
 
-// The program measures in the logical pixels of Qt's windows, whatever made Qt choose its scale (Xft.dpi,
-// QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS), so the scale is Qt's own for its primary screen: the RandR
-// primary output, the main screen. Under Xft.dpi every screen has the same one.
-DeviceScale X11Desktop::QtScale() {
-  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return {};
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  const double factor = screen ? screen->devicePixelRatio() : 1.0;
-  return {factor > 0 && std::isfinite(factor) ? factor : 1.0};
-}
+ScreenSize X11Desktop::mainScreenSize() { return screen_->mainSize(); }
 
-ScreenSize X11Desktop::mainScreenSize() { return connection_->mainScreen().size(); }
-
-DeviceScale X11Desktop::scale() { return connection_->mainScreen().scale; }
+DeviceScale X11Desktop::scale() { return screen_->scale(); }
 
 // Whether to blend is decided when the overlay is made, and again whenever the compositor changes (see
 // watchCompositor).
 std::unique_ptr<OverlaySurface> X11Desktop::createOverlay(const ScreenRect& rect) {
-  return std::make_unique<X11Overlay>(connection_, overlays_, rect, connection_->compositorRunning());
+  return std::make_unique<X11Overlay>(connection_, screen_, overlays_, rect,
+                                      connection_->compositorRunning());
 }
 
 // Warps are watched from the first listener on: without RECORD the pointer monitor still finds a warped

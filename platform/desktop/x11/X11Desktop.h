@@ -16,6 +16,7 @@ class X11EventPump;
 class X11Hotkeys;
 class X11OverlayRouter;
 class X11PointerMonitor;
+class X11Screen;
 class X11StatusItem;
 class X11WarpWatch;
 
@@ -53,12 +54,10 @@ class X11Desktop : public QObject, public Desktop {
   void drainEvents();
   [[noreturn]] static void EndForLostConnection();
   void drainSoon();
-  void watchMonitors();
   void watchCompositor();
-  void readMainScreen();
-  static DeviceScale QtScale();
 
   std::shared_ptr<X11Connection> connection_;
+  std::shared_ptr<X11Screen> screen_;
   std::shared_ptr<X11OverlayRouter> overlays_;
   std::unique_ptr<X11PointerMonitor> pointer_;
   std::unique_ptr<X11Hotkeys> hotkeys_;
@@ -67,7 +66,6 @@ class X11Desktop : public QObject, public Desktop {
   std::unique_ptr<X11EventPump> pump_;
   std::unique_ptr<X11WarpWatch> warps_;
   std::unique_ptr<QSocketNotifier> notifier_;
-  int randrVersion_ = 0;  // major * 100 + minor; 0 without RandR
   bool drainPending_ = false;
   // How many drains are under way. A handler of an event may run a nested event loop (a modal dialog
   // opened from a hotkey), whose drains run inside the one that called the handler.

@@ -3,14 +3,17 @@
 #include "platform/desktop/x11/X11Hotkeys.h"
 #include "platform/desktop/x11/X11OverlayRouter.h"
 #include "platform/desktop/x11/X11PointerMonitor.h"
-
-#include <xcb/randr.h>
+#include "platform/desktop/x11/X11Screen.h"
 
 namespace desktop {
 
-X11EventPump::X11EventPump(std::shared_ptr<X11Connection> connection, X11OverlayRouter& overlays,
-                           X11PointerMonitor& pointer, X11Hotkeys& hotkeys)
-    : connection_(std::move(connection)), overlays_(overlays), pointer_(pointer), hotkeys_(hotkeys) {}
+X11EventPump::X11EventPump(std::shared_ptr<X11Connection> connection, X11Screen& screen,
+                           X11OverlayRouter& overlays, X11PointerMonitor& pointer, X11Hotkeys& hotkeys)
+    : connection_(std::move(connection)),
+      screen_(screen),
+      overlays_(overlays),
+      pointer_(pointer),
+      hotkeys_(hotkeys) {}
 
 bool X11EventPump::drain(bool readSocket) {
   xcb_connection_t* c = connection_->get();
@@ -32,16 +35,9 @@ void X11EventPump::dispatch(const xcb_generic_event_t& event) {
   if (overlays_.deliver(event, hotkeys_.modifierMasks())) return;
   if (pointer_.handleEvent(event)) return;
   if (hotkeys_.handleEvent(event)) return;
+  if (screen_.handleEvent(event)) return;
   const uint8_t type = event.response_type & 0x7f;
-  if (type == XCB_CONFIGURE_NOTIFY) {
-    const auto& configure = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
-    if (configure.window != connection_->root()) return;
-    connection_->setRootSize(configure.width, configure.height);
-    if (screenChanged_) screenChanged_();
-  } else if (randrFirstEvent_ != 0 && (type == randrFirstEvent_ + XCB_RANDR_SCREEN_CHANGE_NOTIFY ||
-                                       type == randrFirstEvent_ + XCB_RANDR_NOTIFY)) {
-    if (screenChanged_) screenChanged_();
-  } else if (xfixesFirstEvent_ != 0 && type == xfixesFirstEvent_ + XCB_XFIXES_SELECTION_NOTIFY) {
+  if (xfixesFirstEvent_ != 0 && type == xfixesFirstEvent_ + XCB_XFIXES_SELECTION_NOTIFY) {
     if (selectionChanged_)
       selectionChanged_(reinterpret_cast<const xcb_xfixes_selection_notify_event_t&>(event));
   }

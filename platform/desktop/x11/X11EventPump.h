@@ -12,12 +12,13 @@ namespace desktop {
 class X11Hotkeys;
 class X11OverlayRouter;
 class X11PointerMonitor;
+class X11Screen;
 
 // Hands every event of the desktop's connection to the part it belongs to: overlay pointer input,
-// raw pointer events, hotkeys, the root's size, and selection owners.
+// raw pointer events, hotkeys, the screen's layout, and selection owners.
 class X11EventPump {
  public:
-  X11EventPump(std::shared_ptr<X11Connection> connection, X11OverlayRouter& overlays,
+  X11EventPump(std::shared_ptr<X11Connection> connection, X11Screen& screen, X11OverlayRouter& overlays,
                X11PointerMonitor& pointer, X11Hotkeys& hotkeys);
 
   // Handles every event the connection has, then reports the pointer batch they made; answers whether
@@ -29,11 +30,6 @@ class X11EventPump {
   // only xcb's own queue must be emptied by hand. Reading again until the socket is empty would cost a
   // system call that finds nothing after every batch, at every pointer movement.
   bool drain(bool readSocket);
-  // Called when the root's size or the RandR layout changed (events of RandR's with this first code).
-  void setScreenChangeHandler(uint8_t randrFirstEvent, std::function<void()> handler) {
-    randrFirstEvent_ = randrFirstEvent;
-    screenChanged_ = std::move(handler);
-  }
   // Called with XFixes' selection owner notices (events of XFixes' with this first code).
   void setSelectionHandler(uint8_t xfixesFirstEvent,
                            std::function<void(const xcb_xfixes_selection_notify_event_t&)> handler) {
@@ -45,11 +41,10 @@ class X11EventPump {
   void dispatch(const xcb_generic_event_t& event);
 
   std::shared_ptr<X11Connection> connection_;
+  X11Screen& screen_;
   X11OverlayRouter& overlays_;
   X11PointerMonitor& pointer_;
   X11Hotkeys& hotkeys_;
-  uint8_t randrFirstEvent_ = 0;
-  std::function<void()> screenChanged_;
   uint8_t xfixesFirstEvent_ = 0;
   std::function<void(const xcb_xfixes_selection_notify_event_t&)> selectionChanged_;
 };

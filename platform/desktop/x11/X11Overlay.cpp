@@ -49,13 +49,13 @@ QImage Fitted(const QImage& picture, int width, int height) {
 
 }  // namespace
 
-X11Overlay::X11Overlay(std::shared_ptr<X11Connection> connection, std::shared_ptr<X11OverlayRouter> router,
-                       const ScreenRect& rect, bool composited)
-    : connection_(std::move(connection)), router_(router), geometry_(rect) {
+X11Overlay::X11Overlay(std::shared_ptr<X11Connection> connection, std::shared_ptr<const X11Screen> screen,
+                       std::shared_ptr<X11OverlayRouter> router, const ScreenRect& rect, bool composited)
+    : connection_(std::move(connection)), screen_(std::move(screen)), router_(router), geometry_(rect) {
   shapeAvailable_ = connection_->hasExtension(&xcb_shape_id);
   // The window, its picture and its shape are device pixels; only its place and size come in the
   // program's logical ones.
-  const ScreenRect onRoot = connection_->mainScreen().toRoot(rect);
+  const ScreenRect onRoot = screen_->toRoot(rect);
   width_ = WindowExtent(onRoot.width);
   height_ = WindowExtent(onRoot.height);
   shown_ = QImage(width_, height_, QImage::Format_ARGB32_Premultiplied);
@@ -92,7 +92,7 @@ void X11Overlay::makeWindow(xcb_visualid_t argb) {
       XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION,
       colormap_};
   window_ = X11Window(connection_, xcb_generate_id(c));
-  const ScreenRect onRoot = connection_->mainScreen().toRoot(geometry_);
+  const ScreenRect onRoot = screen_->toRoot(geometry_);
   xcb_create_window(c, depth_, window_, screen->root, static_cast<int16_t>(WindowPosition(onRoot.left)),
                     static_cast<int16_t>(WindowPosition(onRoot.top)), static_cast<uint16_t>(width_),
                     static_cast<uint16_t>(height_), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, visual, mask, values);
@@ -188,7 +188,7 @@ void X11Overlay::setGeometry(const ScreenRect& rect) {
   if (rect == geometry_) return;
   geometry_ = rect;
   if (!open_) return;
-  const ScreenRect onRoot = connection_->mainScreen().toRoot(rect);
+  const ScreenRect onRoot = screen_->toRoot(rect);
   const int width = WindowExtent(onRoot.width);
   const int height = WindowExtent(onRoot.height);
   if (width != width_ || height != height_) {
@@ -406,8 +406,8 @@ void X11Overlay::handleEvent(const xcb_generic_event_t& event, const ModifierMas
       if (button.detail < 1 || button.detail > 3) return;
       const bool press = (event.response_type & 0x7f) == XCB_BUTTON_PRESS;
       mouse.kind = press ? OverlayMouseEvent::Kind::Press : OverlayMouseEvent::Kind::Release;
-      mouse.x = connection_->mainScreen().xFromRoot(button.root_x);
-      mouse.y = connection_->mainScreen().yFromRoot(button.root_y);
+      mouse.x = screen_->xFromRoot(button.root_x);
+      mouse.y = screen_->yFromRoot(button.root_y);
       mouse.button = button.detail;
       mouse.modifiers = KeyModifiersOf(button.state, masks);
       // The state is the one before the event: a release still shows its own button as held.
@@ -418,8 +418,8 @@ void X11Overlay::handleEvent(const xcb_generic_event_t& event, const ModifierMas
     case XCB_MOTION_NOTIFY: {
       const auto& motion = reinterpret_cast<const xcb_motion_notify_event_t&>(event);
       mouse.kind = OverlayMouseEvent::Kind::Move;
-      mouse.x = connection_->mainScreen().xFromRoot(motion.root_x);
-      mouse.y = connection_->mainScreen().yFromRoot(motion.root_y);
+      mouse.x = screen_->xFromRoot(motion.root_x);
+      mouse.y = screen_->yFromRoot(motion.root_y);
       mouse.modifiers = KeyModifiersOf(motion.state, masks);
       mouse.buttonHeld = (motion.state & kButtonsMask) != 0;
       break;

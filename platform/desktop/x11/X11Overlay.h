@@ -5,6 +5,7 @@
 #include "platform/desktop/x11/OverlayPixels.h"
 #include "platform/desktop/x11/X11Connection.h"
 #include "platform/desktop/x11/X11Resource.h"
+#include "platform/desktop/x11/X11Screen.h"
 
 #include <QImage>
 
@@ -42,8 +43,8 @@ class X11OverlayStore;
 // starts or ends while the overlay is up, the overlay changes over (setComposited).
 class X11Overlay : public OverlaySurface {
  public:
-  X11Overlay(std::shared_ptr<X11Connection> connection, std::shared_ptr<X11OverlayRouter> router,
-             const ScreenRect& rect, bool composited);
+  X11Overlay(std::shared_ptr<X11Connection> connection, std::shared_ptr<const X11Screen> screen,
+             std::shared_ptr<X11OverlayRouter> router, const ScreenRect& rect, bool composited);
   ~X11Overlay() override;
   X11Overlay(const X11Overlay&) = delete;
   X11Overlay& operator=(const X11Overlay&) = delete;
@@ -80,6 +81,7 @@ class X11Overlay : public OverlaySurface {
   void setBackground(xcb_pixmap_t pixmap);
 
   std::shared_ptr<X11Connection> connection_;
+  std::shared_ptr<const X11Screen> screen_;
   std::weak_ptr<X11OverlayRouter> router_;
   ScreenRect geometry_;
   int width_ = 1;  // the window's size as X has it: at least one pixel

@@ -4,8 +4,9 @@
 
 namespace desktop {
 
-X11PointerMonitor::X11PointerMonitor(std::shared_ptr<X11Connection> connection)
-    : connection_(std::move(connection)) {}
+X11PointerMonitor::X11PointerMonitor(std::shared_ptr<X11Connection> connection,
+                                     std::shared_ptr<const X11Screen> screen)
+    : connection_(std::move(connection)), screen_(std::move(screen)) {}
 
 bool X11PointerMonitor::start(PointerListener* listener) {
   if (xinputOpcode_ == 0 && !listen()) return false;
@@ -114,8 +115,8 @@ bool X11PointerMonitor::reportBatch() {
   queried_ = pointer && listener_;
   querySequence_ = query.sequence;
   if (!pointer || !listener_) return true;
-  const double x = connection_->mainScreen().xFromRoot(pointer->root_x);
-  const double y = connection_->mainScreen().yFromRoot(pointer->root_y);
+  const double x = screen_->xFromRoot(pointer->root_x);
+  const double y = screen_->yFromRoot(pointer->root_y);
   const bool held = (pointer->mask & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3)) != 0;
   for (const PointerBatch::Report& report : reports) {
     // A pointer that moved without raw motion (a warp the desktop could not watch, a grab that confines

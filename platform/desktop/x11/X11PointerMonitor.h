@@ -3,6 +3,7 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/x11/PointerBatch.h"
 #include "platform/desktop/x11/X11Connection.h"
+#include "platform/desktop/x11/X11Screen.h"
 
 #include <xcb/xcb.h>
 
@@ -22,7 +23,7 @@ namespace desktop {
 // such motions, read while waiting for the answer, start no new batch (see handleEvent).
 class X11PointerMonitor {
  public:
-  explicit X11PointerMonitor(std::shared_ptr<X11Connection> connection);
+  X11PointerMonitor(std::shared_ptr<X11Connection> connection, std::shared_ptr<const X11Screen> screen);
 
   // Answers False when the server has no XInput 2. The first report, at the next drain, is where the
   // pointer is now.
@@ -44,6 +45,7 @@ class X11PointerMonitor {
   bool answeredBy(uint32_t eventSequence) const;
 
   std::shared_ptr<X11Connection> connection_;
+  std::shared_ptr<const X11Screen> screen_;
   PointerListener* listener_ = nullptr;
   uint8_t xinputOpcode_ = 0;
   std::vector<uint8_t> buttonMap_;  // physical button n is logical buttonMap_[n - 1]
