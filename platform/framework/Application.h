@@ -59,7 +59,7 @@ void RaiseEvent(const std::function<void()>& handler);
 // The desktop the framework and the kit run on.
 desktop::Desktop& CurrentDesktop();
 
-// What the framework keeps for the whole process lives in the runtime (see Runtime).
+// The run's wait, clock and kept fills, held with the rest of the process-wide state (see Runtime.h).
 // Waits that long, handling no events: the runtime's wait, a real one unless replaced.
 void RuntimeWait(double seconds);
 // Now, by the runtime's clock: the system clock unless replaced.
