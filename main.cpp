@@ -1,55 +1,10 @@
 #include "app/Orbilux.h"
-#include "platform/desktop/x11/X11Desktop.h"
-#include "platform/desktop/x11/X11InstanceClaim.h"
-#include "platform/framework/Application.h"
-
-#include <QApplication>
-
-#include <cstdio>
-#include <cstdlib>
-#include <exception>
-#include <memory>
+#include "platform/desktop/x11/RunOnX11.h"
+#include "platform/framework/Runtime.h"
 
 int main(int argc, char** argv) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) {
-    std::fprintf(stderr, "orbilux: no X display (DISPLAY is not set); start it inside an X11 session\n");
-    return 1;
-  }
-  // The desktop's connection is opened before Qt starts: Qt's platform plug-in aborts the whole process,
-  // with advice about reinstalling, on a display it cannot open.
-  std::shared_ptr<desktop::X11Connection> connection;
-  std::unique_ptr<desktop::X11InstanceClaim> instance;
-  try {
-    connection = desktop::X11Desktop::Connect();
-    instance = desktop::X11InstanceClaim::Take(connection);
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "orbilux: %s\n", error.what());
-    return 1;
-  }
-  // A second start in the same session (a second click on a launcher, an autostart entry listed twice)
-  // leaves the running one alone: before Qt starts, so it shows no window, no icon and no warning.
-  if (!instance) {
-    std::fprintf(stderr, "orbilux: already running on the X display %s; this start does nothing\n",
-                 desktop::DisplayName().c_str());
-    return 0;
-  }
-  // Ordinary windows follow the desktop's scale factor (Xft.dpi) like every other Qt program and are
-  // measured in logical pixels. The desktop takes Qt's scale for the main screen, so that the screen size,
-  // pointer positions, overlay places and sizes and capture rectangles are measured in the same logical
-  // pixels; overlays draw and captures read at the screen's device resolution.
-  qputenv("QT_QPA_PLATFORM", "xcb");
-  QApplication qtApp(argc, argv);
-  // The program lives in the status bar: closing its last window does not end it.
-  QApplication::setQuitOnLastWindowClosed(false);
-  QApplication::setApplicationName("Orbilux");
-
-  try {
-    desktop::X11Desktop desktop(std::move(connection));
+  return desktop::RunOnX11(argc, argv, [](desktop::Desktop& desktop) {
     framework::Runtime runtime(desktop);
     return runtime.Run(framework::New<Orbilux>());
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "orbilux: %s\n", error.what());
-    return 2;
-  }
+  });
 }

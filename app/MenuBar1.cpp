@@ -1,6 +1,7 @@
 #include "app/MenuBar1.h"
 
 #include "platform/framework/QuitMenuItem.h"
+#include "platform/framework/RuntimeValue.h"
 
 using namespace framework;
 
@@ -49,6 +50,7 @@ void MenuBar1::Untitled1() {
 }
 
 Ref<class MenuBar1> MenuBar1Accessor::operator()() const {
-  static Ref<class MenuBar1> bar = New<class MenuBar1>();
+  static RuntimeValue<Ref<class MenuBar1>> bar;
+  if (!*bar) bar = New<class MenuBar1>();
   return bar;
 }

@@ -12,7 +12,7 @@ class MenuBar1 : public framework::MenuBar {
   void Untitled1();
 };
 
-// The accessor of the one MenuBar1: made on first use and kept for the whole run.
+// The accessor of the one MenuBar1: made on first use and kept until the run ends.
 class MenuBar1Accessor {
  public:
   framework::Ref<class MenuBar1> operator()() const;

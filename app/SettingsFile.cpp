@@ -37,12 +37,12 @@ void Write(const String& path, const std::vector<Row>& rows) {
   } catch (const IOException& error) {
     std::cerr << "orbilux: cannot save the settings in " << path << " (" << error.Message()
               << "); the file is left as it was" << std::endl;
-    const bool toldBefore = !toldUnwritten.insert(path).second;
+    const bool toldBefore = !toldUnwritten->insert(path).second;
     if (!toldBefore && !Quitting())
       mCodeBaseStd::sDisplayWarningMessage("An Error Occurred Saving the Settings in " + path + " ...");
     return;
   }
-  toldUnwritten.erase(path);
+  toldUnwritten->erase(path);
 }
 
 }  // namespace SettingsFile

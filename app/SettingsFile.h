@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/framework/RuntimeValue.h"
 #include "platform/framework/Text.h"
 
 #include <cstdint>
@@ -36,7 +37,7 @@ Outcome Read(const framework::String& path, const std::vector<Row>& rows);
 // line on standard error, which every failure also gets, is all.
 void Write(const framework::String& path, const std::vector<Row>& rows);
 
-// The files whose failure to be written has been told.
-inline std::set<framework::String> toldUnwritten;
+// The files whose failure to be written has been told in this run.
+inline framework::RuntimeValue<std::set<framework::String>> toldUnwritten;
 
 }  // namespace SettingsFile

@@ -8,7 +8,9 @@ namespace {
 
 // Line n of the file holds the element of row n.
 std::vector<SettingsFile::Row> Rows() {
-  return {{"pZoomSize", &pZoomSize}, {"pUpdateAtStartup", &pUpdateAtStartup}, {"pControlPanel", &pControlPanel}};
+  return {{"pZoomSize", &*pZoomSize},
+          {"pUpdateAtStartup", &*pUpdateAtStartup},
+          {"pControlPanel", &*pControlPanel}};
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "platform/framework/RuntimeValue.h"
 #include "platform/framework/Text.h"
 
 // The general settings file: default magnifier size, update check at start-up, control panel at start-up.
 namespace mGeneralSettings {
 
-inline framework::String pZoomSize;
-inline framework::String pUpdateAtStartup;
-inline framework::String pControlPanel;
+// Empty until LoadPrefs.
+inline framework::RuntimeValue<framework::String> pZoomSize;
+inline framework::RuntimeValue<framework::String> pUpdateAtStartup;
+inline framework::RuntimeValue<framework::String> pControlPanel;
 
 // Assigns the defaults, then reads the file, or writes a new one with the defaults when there is none.
 // A file that is there but cannot be read is left alone: the defaults then hold in memory only.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/framework/RuntimeValue.h"
 #include "platform/framework/Text.h"
 
 // The program's fixed identity and the paths of its two settings files.
@@ -11,8 +12,8 @@ inline const framework::String pProgramBuild = "120108_1430";
 inline const framework::String pSubName = "Dazuvoz / Cursor Enhancement Software";
 
 // Set once by SetConstants at start-up; empty before.
-inline framework::String pGeneralSettingsFileName;
-inline framework::String pScreenSettingsFileName;
+inline framework::RuntimeValue<framework::String> pGeneralSettingsFileName;
+inline framework::RuntimeValue<framework::String> pScreenSettingsFileName;
 
 // Both settings files lie directly in the Preferences folder, named after the program.
 void SetConstants();

@@ -8,8 +8,10 @@ namespace mScreenSettings {
 namespace {
 
 std::vector<SettingsFile::Row> Rows() {
-  return {
-      {"pWinHeight", &pWinHeight}, {"pWinWidth", &pWinWidth}, {"pWinLeft", &pWinLeft}, {"pWinTop", &pWinTop}};
+  return {{"pWinHeight", &*pWinHeight},
+          {"pWinWidth", &*pWinWidth},
+          {"pWinLeft", &*pWinLeft},
+          {"pWinTop", &*pWinTop}};
 }
 
 }  // namespace

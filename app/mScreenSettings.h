@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/framework/RuntimeValue.h"
 #include "platform/framework/Text.h"
 
 #include <cstdint>
@@ -7,10 +8,11 @@
 // The screen settings file: the control panel window's last size and place.
 namespace mScreenSettings {
 
-inline framework::String pWinHeight;
-inline framework::String pWinWidth;
-inline framework::String pWinLeft;
-inline framework::String pWinTop;
+// Empty until LoadPrefs finds the file.
+inline framework::RuntimeValue<framework::String> pWinHeight;
+inline framework::RuntimeValue<framework::String> pWinWidth;
+inline framework::RuntimeValue<framework::String> pWinLeft;
+inline framework::RuntimeValue<framework::String> pWinTop;
 
 // Fills the four values from the file when it can be opened; otherwise they stay as they are.
 void LoadPrefs();

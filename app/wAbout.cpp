@@ -3,6 +3,7 @@
 #include "app/mProgramInfo.h"
 #include "app/wGeneralSettings.h"
 #include "platform/framework/FolderItem.h"
+#include "platform/framework/RuntimeValue.h"
 #include "update/cAutoUpdate.h"
 
 using namespace framework;
@@ -82,8 +83,8 @@ void wAbout::pbUpdates_Action() {
 }
 
 Ref<Picture> MakerLogo() {
-  static Ref<Picture> cache;
-  if (!cache) {
+  static RuntimeValue<Ref<Picture>> cache;
+  if (!*cache) {
     if (Ref<FolderItem> resources = SpecialFolder::Resources())
       cache = resources->Child("quorvane_smaller.jpg")->OpenAsPicture();
   }

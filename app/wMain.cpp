@@ -6,6 +6,7 @@
 #include "app/mCodeBaseGlv.h"
 #include "app/mScreenSettings.h"
 #include "platform/framework/FolderItem.h"
+#include "platform/framework/RuntimeValue.h"
 #include "platform/framework/Screen.h"
 
 using namespace framework;
@@ -106,8 +107,8 @@ void wMain::sGetScreenSettings() {
 void wMain::sSetScreenSettings() { mScreenSettings::SavePrefs(); }
 
 Ref<Picture> ProductLogo() {
-  static Ref<Picture> cache;
-  if (!cache) {
+  static RuntimeValue<Ref<Picture>> cache;
+  if (!*cache) {
     if (Ref<FolderItem> resources = SpecialFolder::Resources())
       cache = resources->Child("Orbilux.jpg")->OpenAsPicture();
   }

@@ -4,6 +4,7 @@
 #include "bench/RatioReporter.h"
 #include "platform/desktop/x11/X11Desktop.h"
 #include "platform/framework/Application.h"
+#include "platform/framework/Runtime.h"
 
 #include <QApplication>
 

@@ -6,6 +6,7 @@
 #include "platform/framework/Application.h"
 #include "platform/framework/FolderItem.h"
 #include "platform/framework/Picture.h"
+#include "platform/framework/Runtime.h"
 #include "platform/kit/DelayMBS.h"
 #include "platform/kit/JPEGExporterMBS.h"
 #include "platform/kit/ScreenshotRectMBS.h"

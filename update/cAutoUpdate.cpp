@@ -5,6 +5,7 @@
 #include "app/wMain.h"
 #include "platform/framework/FolderItem.h"
 #include "platform/framework/MessageDialog.h"
+#include "platform/framework/RuntimeValue.h"
 #include "platform/framework/SaveAsDialog.h"
 #include "platform/framework/Window.h"
 #include "update/wAutoUpdate.h"
@@ -15,7 +16,7 @@
 using namespace framework;
 
 String& cAutoUpdate::UpdateHost() {
-  static String host = ORBILUX_UPDATE_HOST;
+  static RuntimeValue<String> host{ORBILUX_UPDATE_HOST};
   return host;
 }
 

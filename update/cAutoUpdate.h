@@ -28,8 +28,8 @@ class cAutoUpdate : public framework::HTTPSocket {
   void sCheckVersion(const framework::Ref<framework::Window>& window, const framework::String& key,
                      bool flag);
 
-  // The update server: host, or host:port. The build setting ORBILUX_UPDATE_HOST; tests point it at a
-  // server of their own.
+  // The update server: host, or host:port. Each run starts with the build setting ORBILUX_UPDATE_HOST;
+  // tests point it at a server of their own.
   static framework::String& UpdateHost();
   static framework::String VersionPageAddress(const framework::String& key);
   // Versions compare as text, character by character, not as numbers: 1.1.10 sorts before 1.1.9.

@@ -4,6 +4,7 @@
 #include "platform/framework/Control.h"
 #include "platform/framework/MenuBar.h"
 #include "platform/framework/PushButton.h"
+#include "platform/framework/RuntimeValue.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -15,22 +16,28 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace framework {
 namespace {
 
-// Open windows, front first. The framework holds them: a window lives while it is open.
-std::vector<Ref<Window>>& Registry() {
-  static std::vector<Ref<Window>> windows;
-  return windows;
-}
+// Open windows, front first: the framework holds them, a window lives while it is open. Closed windows
+// wait in the second list until the event loop comes back, so that a window closed from its own event
+// handler (a button's Action) is not destroyed under it. A runtime's start and end drop both, the open
+// ones without events.
+class WindowLists final : public RuntimeStatePart {
+ public:
+  std::vector<Ref<Window>> open;
+  std::vector<Ref<Window>> closed;
 
-// Closed windows wait here until the event loop comes back, so that a window closed from its own
-// event handler (a button's Action) is not destroyed under it.
-std::vector<Ref<Window>>& Closed() {
-  static std::vector<Ref<Window>> windows;
-  return windows;
-}
+ private:
+  void PutBack() override { Window::ForgetAll(); }
+};
+
+WindowLists gWindows;
+
+std::vector<Ref<Window>>& Registry() { return gWindows.open; }
+std::vector<Ref<Window>>& Closed() { return gWindows.closed; }
 
 void ReleaseLater(Ref<Window> window) {
   Closed().push_back(std::move(window));
@@ -320,9 +327,10 @@ void Window::CloseAll() {
 }
 
 void Window::ForgetAll() {
-  for (const Ref<Window>& window : Registry()) window->open_ = false;
-  Registry().clear();
-  Closed().clear();
+  // Taken off the lists before they go, in case one's end looks at the lists.
+  const std::vector<Ref<Window>> open = std::exchange(Registry(), {});
+  const std::vector<Ref<Window>> closed = std::exchange(Closed(), {});
+  for (const Ref<Window>& window : open) window->open_ = false;
 }
 
 void OpenWindow(const Ref<Window>& window) {

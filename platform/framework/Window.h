@@ -93,7 +93,7 @@ class Window : public std::enable_shared_from_this<Window> {
 
   // Quitting closes every open window, front first, each raising Close.
   static void CloseAll();
-  // The end of a run drops the windows without events.
+  // A runtime's start and end drop the windows without events.
   static void ForgetAll();
 
  protected:

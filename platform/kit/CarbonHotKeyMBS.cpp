@@ -1,6 +1,7 @@
 #include "platform/kit/CarbonHotKeyMBS.h"
 
 #include "platform/framework/Application.h"
+#include "platform/kit/HotkeyFanOut.h"
 
 #include <utility>
 
@@ -119,8 +120,8 @@ std::optional<desktop::HotkeyCombo> CarbonHotKeyMBS::Translate(int32_t keycode, 
 }
 
 void CarbonHotKeyMBS::SetLostHandler(std::function<void(int32_t id)> handler) {
-  framework::SetHotkeyLostHandler(std::move(handler));
-  framework::CurrentDesktop().setHotkeyListener(&framework::HotkeyFanOut());
+  SetHotkeyLostHandler(std::move(handler));
+  framework::CurrentDesktop().setHotkeyListener(&HotkeyFanOut());
 }
 
 void CarbonHotKeyMBS::AddKey(int32_t keycode, int32_t modifiers, int32_t signature, int32_t id) {
@@ -129,9 +130,9 @@ void CarbonHotKeyMBS::AddKey(int32_t keycode, int32_t modifiers, int32_t signatu
     lastError_ = kHotKeyInvalidError;
     return;
   }
-  framework::RememberHotkeySignature(id, signature);
+  RememberHotkeySignature(id, signature);
   // Presses come through the fan-out, whichever desktop is current now.
-  framework::CurrentDesktop().setHotkeyListener(&framework::HotkeyFanOut());
+  framework::CurrentDesktop().setHotkeyListener(&HotkeyFanOut());
   lastError_ = framework::CurrentDesktop().registerHotkey(id, *combo) ? 0 : kHotKeyExistsError;
 }
 

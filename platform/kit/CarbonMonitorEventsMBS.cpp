@@ -2,17 +2,18 @@
 
 #include "platform/desktop/Desktop.h"
 #include "platform/framework/Application.h"
+#include "platform/kit/PointerFanOut.h"
 
 namespace kit {
 
 CarbonMonitorEventsMBS::CarbonMonitorEventsMBS() = default;
 
-CarbonMonitorEventsMBS::~CarbonMonitorEventsMBS() { framework::PointerListeners().Remove(this); }
+CarbonMonitorEventsMBS::~CarbonMonitorEventsMBS() { PointerListeners().Remove(this); }
 
 bool CarbonMonitorEventsMBS::Listen() {
-  framework::PointerListeners().Add(this);
+  PointerListeners().Add(this);
   // Asked every time rather than once: the desktop may have been replaced since another monitor asked.
-  return framework::CurrentDesktop().startPointerMonitor(&framework::PointerFanOut());
+  return framework::CurrentDesktop().startPointerMonitor(&PointerFanOut());
 }
 
 bool CarbonMonitorEventsMBS::Event_MouseMoved(float, float, int32_t, float, float) { return false; }

@@ -2,44 +2,21 @@
 
 #include "platform/desktop/Desktop.h"
 #include "platform/framework/Application.h"
+#include "platform/kit/StatusItemRelay.h"
 
 #include <QString>
 
 namespace kit {
 
-// The desktop reports choices to one listener that lives as long as the program, so that it never holds
-// a status item object that is gone; this relay hands them to the object that owns the item.
-class StatusItemRelay : public desktop::StatusItemListener {
- public:
-  static StatusItemRelay& Instance() {
-    static StatusItemRelay relay;
-    return relay;
-  }
-  void Own(NSStatusItemMBS* item) {
-    owner_ = item;
-    framework::CurrentDesktop().setStatusItemListener(this);
-  }
-  void Forget(NSStatusItemMBS* item) {
-    if (owner_ == item) owner_ = nullptr;
-  }
-  bool Owns(const NSStatusItemMBS* item) const { return owner_ == item; }
-  void statusItemChosen(int index) override {
-    if (owner_) owner_->Chosen(index);
-  }
-
- private:
-  NSStatusItemMBS* owner_ = nullptr;
-};
-
 NSStatusItemMBS::NSStatusItemMBS() = default;
 
-NSStatusItemMBS::~NSStatusItemMBS() { StatusItemRelay::Instance().Forget(this); }
+NSStatusItemMBS::~NSStatusItemMBS() { StatusItemRelay::Forget(this); }
 
 bool NSStatusItemMBS::CreateMenu() {
   desktop::Desktop& desk = framework::CurrentDesktop();
   if (!desk.createStatusItem()) return false;
   created_ = true;
-  StatusItemRelay::Instance().Own(this);
+  StatusItemRelay::Own(this);
   desk.setStatusTitle(QString::fromStdString(title_));
   desk.setStatusHighlight(highlightMode_);
   PublishMenu();
@@ -48,14 +25,13 @@ bool NSStatusItemMBS::CreateMenu() {
 
 void NSStatusItemMBS::Title(const framework::String& title) {
   title_ = title;
-  if (created_ && StatusItemRelay::Instance().Owns(this))
+  if (created_ && StatusItemRelay::Owns(this))
     framework::CurrentDesktop().setStatusTitle(QString::fromStdString(title_));
 }
 
 void NSStatusItemMBS::HighlightMode(bool highlight) {
   highlightMode_ = highlight;
-  if (created_ && StatusItemRelay::Instance().Owns(this))
-    framework::CurrentDesktop().setStatusHighlight(highlight);
+  if (created_ && StatusItemRelay::Owns(this)) framework::CurrentDesktop().setStatusHighlight(highlight);
 }
 
 void NSStatusItemMBS::Menu(const framework::Ref<NSMenuMBS>& menu) {
@@ -66,7 +42,7 @@ void NSStatusItemMBS::Menu(const framework::Ref<NSMenuMBS>& menu) {
 }
 
 void NSStatusItemMBS::PublishMenu() {
-  if (!created_ || !StatusItemRelay::Instance().Owns(this)) return;
+  if (!created_ || !StatusItemRelay::Owns(this)) return;
   std::vector<desktop::StatusMenuEntry> entries;
   if (menu_) {
     for (const auto& item : menu_->items_)

@@ -248,7 +248,6 @@ TEST_F(ControlPanelTest, StartUpShowsThePanelWhenTheSettingSaysSo) {
     bool shown;
   } cases[] = {{"TRUE", true}, {"FALSE", false}, {"true", true}, {"", false}, {"1", false}};
   for (const auto& c : cases) {
-    testing_support::ResetProgramGlobals();
     UseScreen(1440, 900);
     BeginWithSettings("300", c.setting);
     EXPECT_EQ(app->pShowCP, c.shown) << c.setting;

@@ -24,18 +24,12 @@ using testing_support::WriteFile;
 
 namespace {
 
-class SettingsTest : public ::testing::Test {
+class SettingsTest : public testing_support::ProgramFixture {
  protected:
-  SettingsTest() {
-    testing_support::ResetProgramGlobals();
-    mProgramInfo::SetConstants();
-  }
-  ~SettingsTest() override { testing_support::ResetProgramGlobals(); }
+  SettingsTest() { mProgramInfo::SetConstants(); }
 
   std::filesystem::path General() const { return home.Config() / "OrbiluxGeneralSettings.ini"; }
   std::filesystem::path Screen() const { return home.Config() / "OrbiluxScreenSettings.ini"; }
-
-  testing_support::TempHome home;
 };
 
 // What a child process did: its exit code and what it wrote on standard error.
@@ -94,7 +88,7 @@ const char* kDefaults = "<pZoomSize>300</pZoomSize>\n<pUpdateAtStartup>TRUE</pUp
 TEST_F(SettingsTest, PathsAreDirectChildrenOfThePreferencesFolder) {
   EXPECT_EQ(mProgramInfo::pGeneralSettingsFileName, General().string());
   EXPECT_EQ(mProgramInfo::pScreenSettingsFileName, Screen().string());
-  const auto first = mProgramInfo::pGeneralSettingsFileName;
+  const framework::String first = mProgramInfo::pGeneralSettingsFileName;
   mProgramInfo::SetConstants();
   EXPECT_EQ(mProgramInfo::pGeneralSettingsFileName, first);
 }
@@ -168,8 +162,8 @@ TEST_F(SettingsTest, ScreenGeometryRoundTripsNegativePositions) {
   mScreenSettings::StoreGeometry(480, 320, -150, -20);
   EXPECT_EQ(ReadFile(Screen()), "<pWinHeight>480</pWinHeight>\n<pWinWidth>320</pWinWidth>\n"
                                 "<pWinLeft>-150</pWinLeft>\n<pWinTop>-20</pWinTop>\n");
-  mScreenSettings::pWinLeft.clear();
-  mScreenSettings::pWinTop.clear();
+  mScreenSettings::pWinLeft->clear();
+  mScreenSettings::pWinTop->clear();
   mScreenSettings::LoadPrefs();
   EXPECT_EQ(mScreenSettings::pWinLeft, "-150");
   EXPECT_EQ(mScreenSettings::pWinTop, "-20");

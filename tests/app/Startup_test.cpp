@@ -32,7 +32,6 @@ TEST_F(StartupTest, RemembersAPositionLeftOfAndAboveTheScreenCentre) {
     int width, height, x, y;
   } cases[] = {{1440, 900, 680, 310}, {1280, 800, 600, 260}, {1024, 768, 472, 244}, {1025, 769, 472, 244}};
   for (const auto& c : cases) {
-    testing_support::ResetProgramGlobals();
     UseScreen(c.width, c.height);
     ASSERT_TRUE(Start());
     EXPECT_EQ(mCodeBaseGlv::pMainScreenWidth, c.width);
@@ -50,7 +49,7 @@ TEST_F(StartupTest, AppliesTheStoredMagnifierSizeWithoutARangeCheck) {
                {"150", 150}, {"1000", 1000},     {"-300", -300},        {"450.9", 450},
                {" 500", 500}, {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1}};
   for (const auto& c : cases) {
-    testing_support::ResetProgramGlobals();
+    NewRun();
     StoreGeneral(c.stored);
     ASSERT_TRUE(Start());
     EXPECT_EQ(mCodeBaseGlv::pZoomSize, c.size) << '"' << c.stored << '"';
@@ -138,7 +137,6 @@ TEST_F(StartupTest, APreferencesFolderThatCannotBeMadeFailsStartUpAndNothingIsWr
   };
   WriteFile(plainConfig, "a file where the folder should be");
   for (const auto& c : cases) {
-    testing_support::ResetProgramGlobals();
     UseScreen(1440, 900);
     if (c.configHome) setenv("XDG_CONFIG_HOME", c.configHome, 1);
     const size_t dialogsBefore = dialogs.Shown().size();

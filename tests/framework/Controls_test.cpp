@@ -2,6 +2,7 @@
 #include "platform/framework/Application.h"
 #include "platform/framework/EditField.h"
 #include "platform/framework/MenuBar.h"
+#include "platform/framework/Runtime.h"
 #include "platform/framework/Slider.h"
 #include "platform/framework/Window.h"
 #include "tests/support/QtTestApp.h"

@@ -1,6 +1,7 @@
 // SIGTERM, SIGINT and SIGHUP during a run of the framework: each ends it as Quit does.
 #include "platform/desktop/virtual/VirtualDesktop.h"
 #include "platform/framework/Application.h"
+#include "platform/framework/Runtime.h"
 #include "platform/framework/Window.h"
 #include "tests/support/QtTestApp.h"
 

@@ -1,5 +1,6 @@
 // The runtime holds the process-wide state of the framework and the kit: what one runtime was given
 // (listeners, wait, clock) never reaches the next.
+#include "platform/framework/Runtime.h"
 #include "platform/desktop/virtual/VirtualDesktop.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Date.h"

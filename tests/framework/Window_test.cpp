@@ -4,6 +4,7 @@
 #include "platform/framework/MenuBar.h"
 #include "platform/framework/PushButton.h"
 #include "platform/framework/QuitMenuItem.h"
+#include "platform/framework/Runtime.h"
 #include "tests/support/QtTestApp.h"
 
 #include <QCloseEvent>

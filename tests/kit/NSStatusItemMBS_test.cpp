@@ -3,6 +3,7 @@
 #include "platform/kit/NSStatusItemMBS.h"
 #include "platform/desktop/virtual/VirtualDesktop.h"
 #include "platform/framework/Application.h"
+#include "platform/framework/Runtime.h"
 #include "platform/kit/NSMenuMBS.h"
 #include "tests/support/QtTestApp.h"
 

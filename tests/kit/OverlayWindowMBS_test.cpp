@@ -1,6 +1,7 @@
 #include "platform/kit/OverlayWindowMBS.h"
 #include "platform/desktop/virtual/VirtualDesktop.h"
 #include "platform/framework/Application.h"
+#include "platform/framework/Runtime.h"
 #include "platform/kit/CGFunctions.h"
 #include "tests/support/QtTestApp.h"
 

@@ -3,6 +3,7 @@
 #include "overlays/EasyOverlayWindow.h"
 #include "platform/desktop/virtual/VirtualDesktop.h"
 #include "platform/framework/Application.h"
+#include "platform/framework/Runtime.h"
 #include "platform/kit/CGContextMBS.h"
 #include "tests/support/QtTestApp.h"
 

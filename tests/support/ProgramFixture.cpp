@@ -1,10 +1,5 @@
 #include "tests/support/ProgramFixture.h"
 
-#include "app/SettingsFile.h"
-#include "app/mCodeBaseGlv.h"
-#include "app/mGeneralSettings.h"
-#include "app/mProgramInfo.h"
-#include "app/mScreenSettings.h"
 #include "tests/support/HttpTestServers.h"
 #include "tests/support/QtTestApp.h"
 #include "update/cAutoUpdate.h"
@@ -13,27 +8,8 @@
 
 namespace testing_support {
 
-void ResetProgramGlobals() {
-  mCodeBaseGlv::pMainScreenWidth = 0;
-  mCodeBaseGlv::pMainScreenHeight = 0;
-  mCodeBaseGlv::pZoomSize = 400;
-  mProgramInfo::pGeneralSettingsFileName.clear();
-  mProgramInfo::pScreenSettingsFileName.clear();
-  mGeneralSettings::pZoomSize.clear();
-  mGeneralSettings::pUpdateAtStartup.clear();
-  mGeneralSettings::pControlPanel.clear();
-  mScreenSettings::pWinHeight.clear();
-  mScreenSettings::pWinWidth.clear();
-  mScreenSettings::pWinLeft.clear();
-  mScreenSettings::pWinTop.clear();
-  SettingsFile::toldUnwritten.clear();
-}
-
 ProgramFixture::ProgramFixture() {
   EnsureQtApp();
-  ResetProgramGlobals();
-  // A first start checks for updates: tests never reach the configured update server, only one of theirs.
-  cAutoUpdate::UpdateHost() = "127.0.0.1:" + std::to_string(RefusingPort());
   FixClock(2011, 3, 7, 9, 5, 2);
   NewRuntime(1440, 900, 1);
 }
@@ -47,6 +23,8 @@ void ProgramFixture::NewRuntime(int width, int height, double scale) {
     if (duringWait) duringWait();
   });
   runtime->SetClock([this] { return now_; });
+  // A first start checks for updates: tests never reach the configured update server, only one of theirs.
+  cAutoUpdate::UpdateHost() = "127.0.0.1:" + std::to_string(RefusingPort());
 }
 
 void ProgramFixture::FixClock(int year, int month, int day, int hour, int minute, int second) {
@@ -65,10 +43,14 @@ ProgramFixture::~ProgramFixture() {
   app = nullptr;
   runtime.reset();
   desk.reset();
-  ResetProgramGlobals();
 }
 
 void ProgramFixture::UseScreen(int width, int height, double scale) { NewRuntime(width, height, scale); }
+
+void ProgramFixture::NewRun() {
+  const desktop::ScreenSize size = desk->mainScreenSize();
+  NewRuntime(size.width, size.height, desk->scale().factor);
+}
 
 bool ProgramFixture::Start() {
   app = framework::New<Orbilux>();

@@ -3,6 +3,7 @@
 #include "app/Orbilux.h"
 #include "platform/desktop/virtual/VirtualDesktop.h"
 #include "platform/framework/Application.h"
+#include "platform/framework/Runtime.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempHome.h"
 
@@ -14,10 +15,11 @@
 
 namespace testing_support {
 
-// The whole program on the virtual desktop with a temporary HOME: the module globals get their program
-// start values, Start() creates the application object and raises Open as the framework does, and the
-// test drives the desktop and answers dialogs. Nothing waits for real: the runtime's wait writes down the
-// time asked for and returns; and the clock stands still at 2011-03-07 09:05:02 local time.
+// The whole program on the virtual desktop with a temporary HOME: the runtime starts every value of the
+// program at its start value, Start() creates the application object and raises Open as the framework
+// does, and the test drives the desktop and answers dialogs. Nothing waits for real: the runtime's wait
+// writes down the time asked for and returns; and the clock stands still at 2011-03-07 09:05:02 local
+// time. The update server is one that refuses every connection.
 class ProgramFixture : public ::testing::Test {
  protected:
   ProgramFixture();
@@ -25,8 +27,11 @@ class ProgramFixture : public ::testing::Test {
 
   // Creates the application object and raises its Open event; answers whether the program goes on.
   bool Start();
-  // The screen size (logical pixels) and scale must be set before Start.
+  // A new run on a new virtual desktop of this size (logical pixels) and scale, every value of the
+  // program back at its start value: the screen must be set before Start.
   void UseScreen(int width, int height, double scale = 1);
+  // A new run on a new virtual desktop of the same size and scale.
+  void NewRun();
   void ProcessEvents();
   // The runtime's clock, standing still at that local time.
   void FixClock(int year, int month, int day, int hour, int minute, int second);
@@ -46,8 +51,5 @@ class ProgramFixture : public ::testing::Test {
   void NewRuntime(int width, int height, double scale);
   std::chrono::system_clock::time_point now_;
 };
-
-// Puts every module value back to what it is when the program is loaded.
-void ResetProgramGlobals();
 
 }  // namespace testing_support
