@@ -1,5 +1,7 @@
 #include "platform/framework/Runtime.h"
 
+#include "platform/desktop/Desktop.h"
+
 #include "platform/framework/Application.h"
 #include "platform/framework/DialogPresenter.h"
 #include "platform/framework/QuitSignals.h"

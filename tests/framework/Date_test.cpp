@@ -2,6 +2,7 @@
 #include "platform/framework/Date.h"
 #include "platform/desktop/virtual/VirtualDesktop.h"
 #include "platform/framework/Application.h"
+#include "platform/framework/Runtime.h"
 #include "tests/support/QtTestApp.h"
 
 #include <gtest/gtest.h>

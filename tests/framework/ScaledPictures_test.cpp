@@ -6,6 +6,7 @@
 #include "platform/framework/Graphics.h"
 #include "platform/framework/ImageWell.h"
 #include "platform/framework/Picture.h"
+#include "platform/framework/Runtime.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TempHome.h"
 

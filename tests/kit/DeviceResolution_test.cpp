@@ -2,6 +2,7 @@
 // and screenshots read the device pixels of a logical rectangle.
 #include "platform/desktop/virtual/VirtualDesktop.h"
 #include "platform/framework/Application.h"
+#include "platform/framework/Runtime.h"
 #include "platform/framework/Picture.h"
 #include "platform/kit/CGContextMBS.h"
 #include "platform/kit/CGFunctions.h"

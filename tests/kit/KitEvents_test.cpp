@@ -1,6 +1,7 @@
 // The kit's mouse monitor, hotkeys and application events, on the virtual desktop without the program.
 #include "platform/desktop/virtual/VirtualDesktop.h"
 #include "platform/framework/Application.h"
+#include "platform/framework/Runtime.h"
 #include "platform/kit/CarbonApplicationEventsMBS.h"
 #include "platform/kit/CarbonHotKeyMBS.h"
 #include "platform/kit/CarbonMonitorEventsMBS.h"
