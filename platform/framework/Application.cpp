@@ -5,7 +5,7 @@
 #include "platform/framework/DockItem.h"
 #include "platform/framework/QuitSignals.h"
 #include "platform/framework/Window.h"
-#include "platform/kit/pixels/KeptFills.h"
+#include "platform/pixels/KeptFills.h"
 
 #include <QApplication>
 
@@ -57,7 +57,7 @@ struct RuntimeState {
   std::map<int32_t, int32_t> hotkeySignatures;
   Runtime::Wait wait;
   Runtime::Clock clock;
-  kit::pixels::KeptFills keptFills;
+  pixels::KeptFills keptFills;
   DialogPresenter* presenter = nullptr;  // not reset: see SetDialogPresenter
 
   void reset() {
@@ -195,7 +195,7 @@ std::chrono::system_clock::time_point RuntimeNow() {
   return State().clock ? State().clock() : std::chrono::system_clock::now();
 }
 
-kit::pixels::KeptFills& RuntimeKeptFills() { return State().keptFills; }
+pixels::KeptFills& RuntimeKeptFills() { return State().keptFills; }
 
 DialogPresenter* SetDialogPresenter(DialogPresenter* presenter) {
   DialogPresenter* const previous = State().presenter;

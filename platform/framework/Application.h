@@ -15,7 +15,7 @@ class HotkeyListener;
 class PointerListener;
 }  // namespace desktop
 
-namespace kit::pixels {
+namespace pixels {
 class KeptFills;
 }
 
@@ -84,7 +84,7 @@ void RuntimeWait(double seconds);
 // Now, by the runtime's clock: the system clock unless replaced.
 std::chrono::system_clock::time_point RuntimeNow();
 // Whole-picture fills kept for the pictures the framework draws.
-kit::pixels::KeptFills& RuntimeKeptFills();
+pixels::KeptFills& RuntimeKeptFills();
 
 // Owns the run of one application object on one desktop, and the process-wide state of the framework
 // and the kit: the application object and the quit request, the pointer and hotkey fan-outs, the wait,

@@ -3,8 +3,8 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/framework/Fonts.h"
 #include "platform/framework/Picture.h"
-#include "platform/kit/pixels/MaskRuns.h"
-#include "platform/kit/pixels/ShapeCache.h"
+#include "platform/pixels/MaskRuns.h"
+#include "platform/pixels/ShapeCache.h"
 
 #include <QImage>
 #include <QPainter>
@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <numbers>
 #include <optional>
+#include <vector>
 
 namespace kit {
 namespace {
@@ -183,6 +184,19 @@ struct CGContextMBS::Impl {
     const QImage& mask = image.Mask();
     if (pixels.format() != QImage::Format_ARGB32_Premultiplied || (!mask.isNull() && mask.depth() != 32))
       return false;
+    if (onlyTiles && left == 0 && top == 0 && pixels.size() == picture.size()) {
+      // Over kept shapes on a clear picture (the magnifier's rim, then its image): the picture is made
+      // with the image in one pass.
+      endPaint();
+      onlyTiles = false;
+      dirty = true;
+      if (!picture.isDetached()) picture = QImage(picture.size(), picture.format());
+      std::vector<const pixels::ShapeCache::Tile*> tiles;
+      for (const auto& tile : laid) tiles.push_back(tile.get());
+      pixels::MakeTilesUnderMaskedImage(picture, tiles, pixels, mask, maskRuns);
+      laid.clear();
+      return true;
+    }
     if (!(QRect(left, top, pixels.width(), pixels.height()) & picture.rect()).isEmpty())
       pixels::LayMaskedImage(writablePicture(), pixels, mask, maskRuns, left, top);
     return true;

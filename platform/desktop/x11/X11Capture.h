@@ -3,6 +3,7 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/x11/CapturePixels.h"
 #include "platform/desktop/x11/X11Connection.h"
+#include "platform/pixels/ServerPixels.h"
 
 #include <QImage>
 
@@ -25,7 +26,7 @@ class X11Capture {
 
  private:
   std::shared_ptr<X11Connection> connection_;
-  ServerPixelFormat format_;
+  pixels::ServerPixelFormat format_;
   bool formatKnown_ = false;
   bool shmUsable_ = true;
   std::unique_ptr<X11ShmSegment> shm_;  // kept and grown: the magnifier captures on every release

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-namespace kit::pixels {
+namespace pixels {
 
 // Rendered shapes kept for reuse. An overlay that follows the pointer draws the same few anti-aliased
 // shapes over and over, only the window moving; rasterising a stroked curve costs far more than laying
@@ -68,4 +68,4 @@ class ShapeCache {
 // the same.
 void LayTile(QImage& picture, const ShapeCache::Tile& tile);
 
-}  // namespace kit::pixels
+}  // namespace pixels

@@ -1,12 +1,12 @@
-#include "platform/kit/pixels/ShapeCache.h"
+#include "platform/pixels/ShapeCache.h"
 
-#include "platform/kit/pixels/PixelRoutines.h"
+#include "platform/pixels/PixelRoutines.h"
 
 #include <algorithm>
 #include <atomic>
 #include <utility>
 
-namespace kit::pixels {
+namespace pixels {
 
 ShapeCache::Tile ShapeCache::MakeTile(QPoint at, const QImage& rendered) {
   static std::atomic<uint64_t> lastId{0};
@@ -76,4 +76,4 @@ void LayTile(QImage& picture, const ShapeCache::Tile& tile) {
   }
 }
 
-}  // namespace kit::pixels
+}  // namespace pixels
