@@ -97,6 +97,37 @@ void LayMaskedImage(QImage& picture, const QImage& image, const QImage& mask, Ma
                  area.right() + 1);
 }
 
+namespace {
+
+// Row y of an image of the picture's width as laid through the mask over clear pixels: every pixel of
+// the row is written, a hidden one as clear, so that the row needs no clearing first.
+void ComposeMaskedRow(QRgb* to, const QImage& image, const QImage& mask, const MaskRuns& runs, int y,
+                      int width) {
+  const auto* from = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+  int maskedTo = 0;
+  if (y < mask.height()) {
+    maskedTo = std::min(mask.width(), width);
+    const auto* shade = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+    for (const MaskRuns::Run* run = runs.RowBegin(y); run != runs.RowEnd(y); ++run) {
+      const int a = run->from, b = std::min(run->to, maskedTo);
+      if (a >= b) continue;
+      const auto count = static_cast<size_t>(b - a);
+      if (run->kind == MaskRuns::kHidden)
+        std::memset(to + a, 0, count * sizeof(QRgb));
+      else if (run->kind == MaskRuns::kShown)
+        std::memcpy(to + a, from + a, count * sizeof(QRgb));
+      else
+        for (int x = a; x < b; ++x) to[x] = SeenThroughMask(from[x], shade[x]);
+    }
+  }
+  if (maskedTo < width) std::memcpy(to + maskedTo, from + maskedTo, sizeof(QRgb) * static_cast<size_t>(width - maskedTo));
+}
+
+}  // namespace
+
+// A row that one tile touches is the image composed over clear pixels, and then, where the tile lies,
+// the image laid over the tile's pixels instead; where tiles overlap, the row is cleared, the tiles laid
+// in order and the image over them.
 void MakeTilesUnderMaskedImage(QImage& picture, const std::vector<const ShapeCache::Tile*>& tiles,
                                const QImage& image, const QImage& mask, MaskRuns& runs) {
   if (picture.isNull()) return;
@@ -114,23 +145,51 @@ void MakeTilesUnderMaskedImage(QImage& picture, const std::vector<const ShapeCac
   cursors.reserve(tiles.size());
   for (const ShapeCache::Tile* tile : tiles)
     cursors.push_back({tile->runs.data(), tile->runs.data() + tile->runs.size(), tile->pixels.data()});
+  // Each tile's runs of row y, cut to the picture: fn(x, first pixel, count).
+  const auto runsOfRow = [&](size_t i, int y, auto&& fn) {
+    Cursor& c = cursors[i];
+    const QRect& box = tiles[i]->box;
+    for (; c.run != c.end && box.top() + c.run->row <= y; ++c.run) {
+      const QRgb* const next = c.from + (c.run->to - c.run->from);
+      if (box.top() + c.run->row == y) {
+        const int begin = box.left() + c.run->from, end = box.left() + c.run->to;
+        const int a = std::max(begin, 0), b = std::min(end, width);
+        if (a < b) fn(a, c.from + (a - begin), b - a);
+      }
+      c.from = next;
+    }
+  };
+  const auto onRow = [&](size_t i, int y) {
+    const Cursor& c = cursors[i];
+    // Runs of rows above the picture are passed on the first row.
+    return c.run != c.end && tiles[i]->box.top() + c.run->row <= y;
+  };
   for (int y = 0; y < picture.height(); ++y) {
     auto* const to = reinterpret_cast<QRgb*>(bits + y * stride);
-    std::memset(to, 0, sizeof(QRgb) * static_cast<size_t>(width));
-    for (size_t i = 0; i < tiles.size(); ++i) {
-      Cursor& c = cursors[i];
-      const QRect& box = tiles[i]->box;
-      for (; c.run != c.end && box.top() + c.run->row <= y; ++c.run) {
-        const QRgb* const next = c.from + (c.run->to - c.run->from);
-        if (box.top() + c.run->row == y) {
-          const int begin = box.left() + c.run->from, end = box.left() + c.run->to;
-          const int a = std::max(begin, 0), b = std::min(end, width);
-          for (int x = a; x < b; ++x) LayOver(to[x], c.from[x - begin]);
-        }
-        c.from = next;
-      }
+    size_t touching = 0, only = 0;
+    for (size_t i = 0; i < tiles.size(); ++i)
+      if (onRow(i, y)) ++touching, only = i;
+    if (touching > 1) {
+      for (int x = 0; x < width; ++x) to[x] = 0;
+      for (size_t i = 0; i < tiles.size(); ++i)
+        runsOfRow(i, y, [&](int x, const QRgb* from, int count) {
+          for (int k = 0; k < count; ++k) LayOver(to[x + k], from[k]);
+        });
+      LayMaskedRow(to, image, mask, runs, 0, 0, y, 0, width);
+      continue;
     }
-    LayMaskedRow(to, image, mask, runs, 0, 0, y, 0, width);
+    ComposeMaskedRow(to, image, mask, runs, y, width);
+    if (touching == 0) continue;
+    const auto* imageRow = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    const auto* shade = y < mask.height() ? reinterpret_cast<const QRgb*>(mask.constScanLine(y)) : nullptr;
+    runsOfRow(only, y, [&](int x, const QRgb* from, int count) {
+      for (int k = 0; k < count; ++k) {
+        QRgb under = from[k];
+        const int at = x + k;
+        LayOver(under, shade && at < mask.width() ? SeenThroughMask(imageRow[at], shade[at]) : imageRow[at]);
+        to[at] = under;
+      }
+    });
   }
 }
 
