@@ -180,14 +180,15 @@ void MakeTilesUnderMaskedImage(QImage& picture, const std::vector<const ShapeCac
     }
     ComposeMaskedRow(to, image, mask, runs, y, width);
     if (touching == 0) continue;
-    const auto* imageRow = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    const auto* shade = y < mask.height() ? reinterpret_cast<const QRgb*>(mask.constScanLine(y)) : nullptr;
+    // The row holds the image as laid over clear pixels: laid over the tile's instead, an opaque pixel
+    // stays as it is and any other is laid over the tile's pixel.
     runsOfRow(only, y, [&](int x, const QRgb* from, int count) {
       for (int k = 0; k < count; ++k) {
+        const QRgb over = to[x + k];
+        if (over >= 0xff000000u) continue;
         QRgb under = from[k];
-        const int at = x + k;
-        LayOver(under, shade && at < mask.width() ? SeenThroughMask(imageRow[at], shade[at]) : imageRow[at]);
-        to[at] = under;
+        LayOver(under, over);
+        to[x + k] = under;
       }
     });
   }
