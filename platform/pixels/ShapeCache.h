@@ -67,5 +67,7 @@ class ShapeCache {
 // size and was rendered within the picture, so its runs lie on it; any that would not are cut to it all
 // the same.
 void LayTile(QImage& picture, const ShapeCache::Tile& tile);
+// The same on clear pixels, where laying over is writing: the tile's pixels are copied in, run by run.
+void PlaceTile(QImage& picture, const ShapeCache::Tile& tile);
 
 }  // namespace pixels

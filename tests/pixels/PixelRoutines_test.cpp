@@ -104,9 +104,17 @@ TEST(PixelRoutinesTest, TilesLayTheirShapePixelByPixel) {
     const QImage rendered = RandomPixels(Between(random, 1, 30), Between(random, 1, 20), random);
     const QPoint at(Between(random, -35, 45), Between(random, -25, 35));
     QImage fast = ground, slow = ground;
-    pixels::LayTile(fast, pixels::ShapeCache::MakeTile(at, rendered));
+    const pixels::ShapeCache::Tile tile = pixels::ShapeCache::MakeTile(at, rendered);
+    pixels::LayTile(fast, tile);
     plain::LayRendered(slow, rendered, at.x(), at.y());
     ASSERT_EQ(fast, slow) << "round " << round << " at " << at.x() << ", " << at.y();
+    // Placed on clear pixels, as laid on them.
+    QImage placed(ground.size(), QImage::Format_ARGB32_Premultiplied), laid = placed;
+    placed.fill(0);
+    laid.fill(0);
+    pixels::PlaceTile(placed, tile);
+    plain::LayRendered(laid, rendered, at.x(), at.y());
+    ASSERT_EQ(placed, laid) << "placed, round " << round << " at " << at.x() << ", " << at.y();
   }
 }
 
