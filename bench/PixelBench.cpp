@@ -76,7 +76,7 @@ void BM_PixelsLayRowBlocks(benchmark::State& state) {
   for (auto _ : state) {
     for (int y = 0; y < 800; ++y)
       pixels::LayRow(reinterpret_cast<QRgb*>(picture.scanLine(y)),
-                          reinterpret_cast<const QRgb*>(image.constScanLine(y)), 0, 800);
+                     reinterpret_cast<const QRgb*>(image.constScanLine(y)), 0, 800);
     benchmark::DoNotOptimize(picture.constBits());
   }
 }

@@ -36,7 +36,7 @@ QImage Graphics::FilledPixels(int width, int height, Color colour) {
   QImage pixels;
   if (width <= 0 || height <= 0) return pixels;
   const pixels::KeptFills::Key key{0, QSize(width, height), QRect(0, 0, width, height),
-                                        ToQColor(colour).rgba(), false};
+                                   ToQColor(colour).rgba(), false};
   pixels = Kept().Find(key);
   if (pixels.isNull()) {
     pixels = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
@@ -64,8 +64,7 @@ void Graphics::FillOval(int x, int y, int width, int height) {
   QImage& target = *target_;
   const QRect box = toDevice(x, y, width, height);
   const bool onKeptGround = !target.isNull() && Kept().IsKept(target);
-  const pixels::KeptFills::Key key{target.cacheKey(), target.size(), box, ToQColor(foreColor_).rgba(),
-                                        true};
+  const pixels::KeptFills::Key key{target.cacheKey(), target.size(), box, ToQColor(foreColor_).rgba(), true};
   if (onKeptGround) {
     if (QImage kept = Kept().Find(key); !kept.isNull()) {
       target = kept;
@@ -97,7 +96,7 @@ void Graphics::DrawPicture(const Ref<Picture>& picture, int x, int y, int width,
   if (wholeScale && target.format() == QImage::Format_ARGB32_Premultiplied &&
       source.format() == QImage::Format_ARGB32_Premultiplied) {
     pixels::EnlargeInBlocks(source, part.x(), part.y(), target, to.x(), to.y(), to.width(), to.height(),
-                                 to.width() / part.width());
+                            to.width() / part.width());
     return;
   }
   QPainter painter(&target);

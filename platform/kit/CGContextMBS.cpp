@@ -97,7 +97,8 @@ struct CGContextMBS::Impl {
     if (!picture.isDetached()) picture = QImage(picture.size(), picture.format());
     picture.fill(Qt::transparent);
     // The first shape lies on clear pixels: its pixels are copied in.
-    for (size_t i = 0; i < laid.size(); ++i) (i == 0 ? pixels::PlaceTile : pixels::LayTile)(picture, *laid[i]);
+    for (size_t i = 0; i < laid.size(); ++i)
+      (i == 0 ? pixels::PlaceTile : pixels::LayTile)(picture, *laid[i]);
     if (qsizetype{picture.width()} * picture.height() <= kMostMadePixels) {
       if (made.size() == kMaxMade) made.erase(made.begin());
       Made m{{}, picture};

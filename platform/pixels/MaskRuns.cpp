@@ -120,7 +120,8 @@ void ComposeMaskedRow(QRgb* to, const QImage& image, const QImage& mask, const M
         for (int x = a; x < b; ++x) to[x] = SeenThroughMask(from[x], shade[x]);
     }
   }
-  if (maskedTo < width) std::memcpy(to + maskedTo, from + maskedTo, sizeof(QRgb) * static_cast<size_t>(width - maskedTo));
+  if (maskedTo < width)
+    std::memcpy(to + maskedTo, from + maskedTo, sizeof(QRgb) * static_cast<size_t>(width - maskedTo));
 }
 
 }  // namespace

@@ -192,7 +192,9 @@ void Opaque(const uint32_t* source, uint32_t* target, int width, SpanBuilder* sp
 
 void OpaqueRow(const uint32_t* source, uint32_t* target, int width) { Opaque<true>(source, target, width); }
 
-void OpaqueDrawnRow(const uint32_t* source, uint32_t* target, int width) { Opaque<false>(source, target, width); }
+void OpaqueDrawnRow(const uint32_t* source, uint32_t* target, int width) {
+  Opaque<false>(source, target, width);
+}
 
 void OpaqueDrawnRow(const uint32_t* source, uint32_t* target, int width, RowSpans& spans) {
   SpanBuilder builder(spans);
@@ -202,7 +204,7 @@ void OpaqueDrawnRow(const uint32_t* source, uint32_t* target, int width, RowSpan
 void CopyRow(const uint32_t* source, uint32_t* target, int width) {
   int x = 0;
   for (; x + kBlock <= width; x += kBlock) blocks::StreamBlock(source + x, target + x);
-  std::memcpy(target + x, source + x, static_cast<size_t>(width - x) * 4);
+  if (x < width) std::memcpy(target + x, source + x, static_cast<size_t>(width - x) * 4);
   blocks::StreamDone();
 }
 

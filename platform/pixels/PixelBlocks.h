@@ -54,7 +54,8 @@ inline uint32_t DrawnBits(const uint32_t* p) {
     const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
     return _mm_cmpeq_epi32(_mm_srli_epi32(four, 24), zero);
   };
-  const __m128i clear = _mm_packs_epi16(_mm_packs_epi32(quad(0), quad(4)), _mm_packs_epi32(quad(8), quad(12)));
+  const __m128i clear =
+      _mm_packs_epi16(_mm_packs_epi32(quad(0), quad(4)), _mm_packs_epi32(quad(8), quad(12)));
   return ~static_cast<uint32_t>(_mm_movemask_epi8(clear)) & ((1u << kBlock) - 1);
 #else
   uint32_t bits = 0;

@@ -36,7 +36,7 @@ TEST(DrawnSpans, FindsTheRunsOfDrawnPixels) {
       {"####", {{0, 4}}},
       {"#..#", {{0, 1}, {3, 4}}},
       {".o#h.", {{1, 4}}},
-      {"oooo", {{0, 4}}},  // faint drawing is drawn
+      {"oooo", {{0, 4}}},                                                       // faint drawing is drawn
       {"################.o#.################", {{0, 16}, {17, 19}, {20, 36}}},  // across blocks
   };
   for (const Case& c : cases) {
@@ -163,7 +163,8 @@ std::vector<uint32_t> RandomRow(std::mt19937& random) {
     const uint32_t pixel = kinds[random() % std::size(kinds)];
     for (; x < end; ++x) row[x] = pixel;
   }
-  if (!row.empty() && random() % 2) row[random() % row.size()] = static_cast<uint32_t>(random()) | 0x01000000u;
+  if (!row.empty() && random() % 2)
+    row[random() % row.size()] = static_cast<uint32_t>(random()) | 0x01000000u;
   return row;
 }
 
@@ -198,7 +199,8 @@ TEST(RowRoutines, MatchPixelByPixel) {
 
     std::vector<uint32_t> after = RandomRow(random);
     after.resize(row.size(), 0);
-    ASSERT_EQ(DrawnChanged(row.data(), after.data(), width), plain::DrawnChanged(row.data(), after.data(), width))
+    ASSERT_EQ(DrawnChanged(row.data(), after.data(), width),
+              plain::DrawnChanged(row.data(), after.data(), width))
         << "DrawnChanged, round " << round;
   }
 }
@@ -211,7 +213,8 @@ TEST(ChangedRect, MatchesPixelByPixel) {
     const int width = 1 + static_cast<int>(random() % 50), height = 1 + static_cast<int>(random() % 30);
     const int padding = random() % 2 ? 0 : 1 + static_cast<int>(random() % 5);
     const QImage wider = plain::RandomPixels(width + padding, height, random);
-    const QImage a(wider.constBits(), width, height, wider.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
+    const QImage a(wider.constBits(), width, height, wider.bytesPerLine(),
+                   QImage::Format_ARGB32_Premultiplied);
     QImage b = a.copy();
     for (int n = static_cast<int>(random() % 4); n > 0; --n)
       b.setPixel(static_cast<int>(random() % width), static_cast<int>(random() % height),

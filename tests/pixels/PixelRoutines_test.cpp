@@ -33,7 +33,7 @@ TEST(PixelRoutinesTest, LayRowMatchesPixelByPixel) {
     QImage slow = fast;
     const int from = Between(random, 0, width), to = Between(random, from, width);
     pixels::LayRow(reinterpret_cast<QRgb*>(fast.scanLine(0)),
-                        reinterpret_cast<const QRgb*>(over.constScanLine(0)), from, to);
+                   reinterpret_cast<const QRgb*>(over.constScanLine(0)), from, to);
     plain::LayRow(reinterpret_cast<QRgb*>(slow.scanLine(0)),
                   reinterpret_cast<const QRgb*>(over.constScanLine(0)), from, to);
     ASSERT_EQ(fast, slow) << "round " << round << ": pixels " << from << " to " << to;
@@ -77,8 +77,9 @@ TEST(PixelRoutinesTest, TilesUnderAMaskedImageMatchLayingOneAfterTheOther) {
   for (int round = 0; round < 1000; ++round) {
     const int width = Between(random, 1, 40), height = Between(random, 1, 30);
     const QImage image = RandomPixels(width, height, random);
-    const QImage mask = Between(random, 0, 4) == 0 ? QImage()
-                                                   : RandomMask(Between(random, 1, 45), Between(random, 1, 35), random);
+    const QImage mask = Between(random, 0, 4) == 0
+                            ? QImage()
+                            : RandomMask(Between(random, 1, 45), Between(random, 1, 35), random);
     std::vector<pixels::ShapeCache::Tile> tiles;
     QImage slow(width, height, QImage::Format_ARGB32_Premultiplied);
     slow.fill(0);

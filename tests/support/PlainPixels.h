@@ -29,8 +29,7 @@ inline void LayMaskedImage(QImage& picture, const QImage& image, const QImage& m
     for (int x = 0; x < picture.width(); ++x) {
       const int sx = x - left;
       if (sx < 0 || sx >= image.width()) continue;
-      const QRgb over =
-          shade && sx < mask.width() ? pixels::SeenThroughMask(from[sx], shade[sx]) : from[sx];
+      const QRgb over = shade && sx < mask.width() ? pixels::SeenThroughMask(from[sx], shade[sx]) : from[sx];
       pixels::LayOver(row[x], over);
     }
   }

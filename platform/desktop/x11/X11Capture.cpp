@@ -75,7 +75,8 @@ QImage X11Capture::capture(const ScreenRect& rect) {
   const int offsetY = clip.top - onRoot.top;
   for (int row = 0; row < clip.height; ++row)
     pixels::ToArgbRow(data + static_cast<size_t>(row) * stride,
-              reinterpret_cast<uint32_t*>(out.scanLine(offsetY + row)) + offsetX, clip.width, format_);
+                      reinterpret_cast<uint32_t*>(out.scanLine(offsetY + row)) + offsetX, clip.width,
+                      format_);
   return out;
 }
 

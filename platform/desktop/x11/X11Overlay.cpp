@@ -257,8 +257,8 @@ void X11Overlay::put(const QImage& picture) {
     // A ring drawn over itself changes its edges' alpha, not which pixels are drawn. For a narrow change,
     // looking for a pixel that turns clear or drawn is cheaper than finding the row's runs again; across
     // a wide one the runs are found faster (whole blocks at once).
-    const bool outlineMayChange =
-        shapeAvailable_ && (changed.width >= kWideChange || pixels::DrawnChanged(before, given, changed.width));
+    const bool outlineMayChange = shapeAvailable_ && (changed.width >= kWideChange ||
+                                                      pixels::DrawnChanged(before, given, changed.width));
     if (outlineMayChange && !composited_ && changed.width == width_) {
       // A whole row is converted and its runs found in one pass.
       pixels::OpaqueDrawnRow(row, store_->row(y), width_, scratchSpans_);

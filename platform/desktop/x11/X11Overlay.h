@@ -2,9 +2,9 @@
 
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/x11/KeyModifiers.h"
-#include "platform/pixels/OverlayPixels.h"
 #include "platform/desktop/x11/X11Connection.h"
 #include "platform/desktop/x11/X11Resource.h"
+#include "platform/pixels/OverlayPixels.h"
 
 #include <QImage>
 
@@ -92,10 +92,10 @@ class X11Overlay : public OverlaySurface {
   std::unique_ptr<X11OverlayStore> store_;
   QImage pending_;  // presented, not yet put up
   bool hasPending_ = false;
-  QImage shown_;                 // the last picture put up, as the caller gave it (premultiplied, shared)
-  qint64 shownKey_ = 0;          // the cache key of the picture shown_ was taken from; 0 none
+  QImage shown_;         // the last picture put up, as the caller gave it (premultiplied, shared)
+  qint64 shownKey_ = 0;  // the cache key of the picture shown_ was taken from; 0 none
   std::vector<pixels::RowSpans> spans_;  // the drawn pixels of each row of shown_: the shape
-  int64_t drawnPixels_ = 0;      // how many there are
+  int64_t drawnPixels_ = 0;              // how many there are
   pixels::RowSpans scratchSpans_;
   OverlayInputHandler* handler_ = nullptr;
   bool open_ = true;
