@@ -2,9 +2,9 @@
 // fast routine stays only while it beats its loop (the goals list the ratios).
 #include "platform/framework/Graphics.h"
 #include "platform/framework/Picture.h"
-#include "platform/kit/pixels/MaskRuns.h"
-#include "platform/kit/pixels/PixelRoutines.h"
-#include "platform/kit/pixels/ShapeCache.h"
+#include "platform/pixels/MaskRuns.h"
+#include "platform/pixels/PixelRoutines.h"
+#include "platform/pixels/ShapeCache.h"
 #include "tests/support/PlainPixels.h"
 
 #include <QPainter>
@@ -51,9 +51,9 @@ QImage Clear(int size) {
 void BM_PixelsMaskedRuns(benchmark::State& state) {
   const QImage image = Opaque(800), mask = DiscMask(800);
   QImage picture = Clear(800);
-  kit::pixels::MaskRuns runs;
+  pixels::MaskRuns runs;
   for (auto _ : state) {
-    kit::pixels::LayMaskedImage(picture, image, mask, runs, 0, 0);
+    pixels::LayMaskedImage(picture, image, mask, runs, 0, 0);
     benchmark::DoNotOptimize(picture.constBits());
   }
 }
@@ -75,8 +75,8 @@ void BM_PixelsLayRowBlocks(benchmark::State& state) {
   QImage picture = Clear(800);
   for (auto _ : state) {
     for (int y = 0; y < 800; ++y)
-      kit::pixels::LayRow(reinterpret_cast<QRgb*>(picture.scanLine(y)),
-                          reinterpret_cast<const QRgb*>(image.constScanLine(y)), 0, 800);
+      pixels::LayRow(reinterpret_cast<QRgb*>(picture.scanLine(y)),
+                     reinterpret_cast<const QRgb*>(image.constScanLine(y)), 0, 800);
     benchmark::DoNotOptimize(picture.constBits());
   }
 }
@@ -99,7 +99,7 @@ void BM_PixelsEnlargeBlocks(benchmark::State& state) {
   const QImage shot = Opaque(400);
   QImage picture = Clear(800);
   for (auto _ : state) {
-    kit::pixels::EnlargeInBlocks(shot, 0, 0, picture, 0, 0, 800, 800, 2);
+    pixels::EnlargeInBlocks(shot, 0, 0, picture, 0, 0, 800, 800, 2);
     benchmark::DoNotOptimize(picture.constBits());
   }
 }
@@ -127,10 +127,10 @@ QImage RenderedRing() {
 }
 
 void BM_PixelsTileRuns(benchmark::State& state) {
-  const kit::pixels::ShapeCache::Tile tile = kit::pixels::ShapeCache::MakeTile(QPoint(0, 0), RenderedRing());
+  const pixels::ShapeCache::Tile tile = pixels::ShapeCache::MakeTile(QPoint(0, 0), RenderedRing());
   QImage picture = Clear(100);
   for (auto _ : state) {
-    kit::pixels::LayTile(picture, tile);
+    pixels::LayTile(picture, tile);
     benchmark::DoNotOptimize(picture.constBits());
   }
 }

@@ -11,7 +11,7 @@ namespace desktop {
 class Desktop;
 }
 
-namespace kit::pixels {
+namespace pixels {
 class KeptFills;
 }
 
@@ -68,6 +68,6 @@ void RuntimeWait(double seconds);
 // Now, by the runtime's clock: the system clock unless replaced.
 std::chrono::system_clock::time_point RuntimeNow();
 // Whole-picture fills kept for the pictures the framework draws.
-kit::pixels::KeptFills& RuntimeKeptFills();
+pixels::KeptFills& RuntimeKeptFills();
 
 }  // namespace framework

@@ -3,8 +3,8 @@
 #include "platform/framework/Application.h"
 #include "platform/framework/Fonts.h"
 #include "platform/framework/Picture.h"
-#include "platform/kit/pixels/KeptFills.h"
-#include "platform/kit/pixels/PixelRoutines.h"
+#include "platform/pixels/KeptFills.h"
+#include "platform/pixels/PixelRoutines.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -21,7 +21,7 @@ namespace {
 
 QColor ToQColor(Color c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
-kit::pixels::KeptFills& Kept() { return RuntimeKeptFills(); }
+pixels::KeptFills& Kept() { return RuntimeKeptFills(); }
 
 }  // namespace
 
@@ -35,8 +35,8 @@ QRect Graphics::toDevice(int x, int y, int width, int height) const {
 QImage Graphics::FilledPixels(int width, int height, Color colour) {
   QImage pixels;
   if (width <= 0 || height <= 0) return pixels;
-  const kit::pixels::KeptFills::Key key{0, QSize(width, height), QRect(0, 0, width, height),
-                                        ToQColor(colour).rgba(), false};
+  const pixels::KeptFills::Key key{0, QSize(width, height), QRect(0, 0, width, height),
+                                   ToQColor(colour).rgba(), false};
   pixels = Kept().Find(key);
   if (pixels.isNull()) {
     pixels = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
@@ -64,8 +64,7 @@ void Graphics::FillOval(int x, int y, int width, int height) {
   QImage& target = *target_;
   const QRect box = toDevice(x, y, width, height);
   const bool onKeptGround = !target.isNull() && Kept().IsKept(target);
-  const kit::pixels::KeptFills::Key key{target.cacheKey(), target.size(), box, ToQColor(foreColor_).rgba(),
-                                        true};
+  const pixels::KeptFills::Key key{target.cacheKey(), target.size(), box, ToQColor(foreColor_).rgba(), true};
   if (onKeptGround) {
     if (QImage kept = Kept().Find(key); !kept.isNull()) {
       target = kept;
@@ -96,8 +95,8 @@ void Graphics::DrawPicture(const Ref<Picture>& picture, int x, int y, int width,
   QImage& target = *target_;
   if (wholeScale && target.format() == QImage::Format_ARGB32_Premultiplied &&
       source.format() == QImage::Format_ARGB32_Premultiplied) {
-    kit::pixels::EnlargeInBlocks(source, part.x(), part.y(), target, to.x(), to.y(), to.width(), to.height(),
-                                 to.width() / part.width());
+    pixels::EnlargeInBlocks(source, part.x(), part.y(), target, to.x(), to.y(), to.width(), to.height(),
+                            to.width() / part.width());
     return;
   }
   QPainter painter(&target);

@@ -2,7 +2,7 @@
 
 #include "platform/framework/Application.h"
 #include "platform/framework/FolderItem.h"
-#include "platform/kit/pixels/PixelRoutines.h"
+#include "platform/pixels/MaskRuns.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,16 +49,16 @@ QImage Picture::ComposedWith(const Ref<Picture>& maskPicture) const {
   return Composed(*image_, maskPicture ? maskPicture->Pixels() : QImage());
 }
 
+// The mask is applied the one way the kit's context applies it as it lays a picture: laid through the
+// mask over clear pixels, each pixel comes out as it shows through the mask.
 QImage Picture::Composed(const QImage& pixels, const QImage& mask) {
-  QImage out = pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  if (mask.isNull() || mask.depth() != 32) return out;
-  const int rows = std::min(out.height(), mask.height());
-  const int columns = std::min(out.width(), mask.width());
-  for (int y = 0; y < rows; ++y) {
-    auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
-    const auto* maskRow = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
-    for (int x = 0; x < columns; ++x) row[x] = kit::pixels::SeenThroughMask(row[x], maskRow[x]);
-  }
+  QImage converted = pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  if (mask.isNull() || mask.depth() != 32 || converted.isNull()) return converted;
+  QImage out(converted.size(), QImage::Format_ARGB32_Premultiplied);
+  out.fill(0);
+  pixels::MaskRuns runs;
+  pixels::LayMaskedImage(out, converted, mask, runs, 0, 0);
+  out.setDevicePixelRatio(converted.devicePixelRatio());
   return out;
 }
 

@@ -7,7 +7,7 @@
 #include "platform/framework/QuitSignals.h"
 #include "platform/framework/RuntimeValue.h"
 #include "platform/framework/Window.h"
-#include "platform/kit/pixels/KeptFills.h"
+#include "platform/pixels/KeptFills.h"
 
 #include <QApplication>
 
@@ -32,7 +32,7 @@ struct RunState {
 };
 
 RuntimeValue<RunState> gRun;
-RuntimeValue<kit::pixels::KeptFills> gKeptFills;
+RuntimeValue<pixels::KeptFills> gKeptFills;
 // Not a runtime value: see SetDialogPresenter.
 DialogPresenter* gPresenter = nullptr;
 
@@ -124,7 +124,7 @@ std::chrono::system_clock::time_point RuntimeNow() {
   return State().clock ? State().clock() : std::chrono::system_clock::now();
 }
 
-kit::pixels::KeptFills& RuntimeKeptFills() { return gKeptFills; }
+pixels::KeptFills& RuntimeKeptFills() { return gKeptFills; }
 
 DialogPresenter* SetDialogPresenter(DialogPresenter* presenter) {
   DialogPresenter* const previous = gPresenter;

@@ -4,8 +4,8 @@
 #include "platform/framework/Fonts.h"
 #include "platform/framework/Picture.h"
 #include "platform/kit/PathBuilder.h"
-#include "platform/kit/pixels/MaskRuns.h"
-#include "platform/kit/pixels/ShapeCache.h"
+#include "platform/pixels/MaskRuns.h"
+#include "platform/pixels/ShapeCache.h"
 
 #include <QImage>
 #include <QPainter>
@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace kit {
 namespace {
@@ -95,7 +96,9 @@ struct CGContextMBS::Impl {
     // Shared pixels would be copied before they are overwritten.
     if (!picture.isDetached()) picture = QImage(picture.size(), picture.format());
     picture.fill(Qt::transparent);
-    for (const auto& tile : laid) pixels::LayTile(picture, *tile);
+    // The first shape lies on clear pixels: its pixels are copied in.
+    for (size_t i = 0; i < laid.size(); ++i)
+      (i == 0 ? pixels::PlaceTile : pixels::LayTile)(picture, *laid[i]);
     if (qsizetype{picture.width()} * picture.height() <= kMostMadePixels) {
       if (made.size() == kMaxMade) made.erase(made.begin());
       Made m{{}, picture};
@@ -182,6 +185,19 @@ struct CGContextMBS::Impl {
     const QImage& mask = image.Mask();
     if (pixels.format() != QImage::Format_ARGB32_Premultiplied || (!mask.isNull() && mask.depth() != 32))
       return false;
+    if (onlyTiles && left == 0 && top == 0 && pixels.size() == picture.size()) {
+      // Over kept shapes on a clear picture (the magnifier's rim, then its image): the picture is made
+      // with the image in one pass.
+      endPaint();
+      onlyTiles = false;
+      dirty = true;
+      if (!picture.isDetached()) picture = QImage(picture.size(), picture.format());
+      std::vector<const pixels::ShapeCache::Tile*> tiles;
+      for (const auto& tile : laid) tiles.push_back(tile.get());
+      pixels::MakeTilesUnderMaskedImage(picture, tiles, pixels, mask, maskRuns);
+      laid.clear();
+      return true;
+    }
     if (!(QRect(left, top, pixels.width(), pixels.height()) & picture.rect()).isEmpty())
       pixels::LayMaskedImage(writablePicture(), pixels, mask, maskRuns, left, top);
     return true;

@@ -129,4 +129,30 @@ TEST(ImageLayingTest, ShapesLaidFromTheirTilesMatchQtsPainter) {
   }
 }
 
+// The magnifier's order: a kept shape on a clear picture, then a masked picture of the window's size over
+// it, then the shape again. Over kept shapes alone the picture is made with the image in one pass; it must
+// be what the painter makes of the shape, the masked image over it and the shape again.
+TEST(ImageLayingTest, AMaskedPictureOverKeptShapesMatchesQtsPainter) {
+  testing_support::EnsureQtApp();
+  std::mt19937 random(778);
+  CGContextMBS context(80, 60);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    const QImage over = RandomPixels(80, 60, random);
+    const framework::Ref<framework::Picture> mask = AsPicture(RandomMask(80, 60, random));
+    context.Reset(80, 60);
+    Shape(context);
+    context.Flush();
+    context.DrawPicture(kit::CGCreateImageMBS(AsPicture(over), mask), CGMakeRectMBS(0, 0, 80, 60));
+    Shape(context);
+
+    QImage expected(80, 60, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(0);
+    PaintShape(expected);
+    QPainter(&expected).drawImage(0, 0, framework::Picture::Composed(over, mask->Pixels()));
+    PaintShape(expected);
+    EXPECT_EQ(context.Picture(), expected);
+  }
+}
+
 }  // namespace

@@ -1,20 +1,22 @@
 #pragma once
 
-// The kit's pixel routines written as the plainest per-pixel loops, for the tests to hold the fast
+// The pixel routines written as the plainest per-pixel loops, for the tests to hold the fast
 // routines to and for the benchmarks to show what the fast ones gain. Also random pictures shaped the
 // way the program's are: runs of clear, opaque and translucent pixels, masks in runs of black and white.
 
-#include "platform/kit/pixels/PixelRoutines.h"
+#include "platform/pixels/OverlayPixels.h"
+#include "platform/pixels/PixelRoutines.h"
 
 #include <QImage>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 
 namespace testing_support::plain {
 
 inline void LayRow(QRgb* under, const QRgb* over, int from, int to) {
-  for (int x = from; x < to; ++x) kit::pixels::LayOver(under[x], over[x]);
+  for (int x = from; x < to; ++x) pixels::LayOver(under[x], over[x]);
 }
 
 inline void LayMaskedImage(QImage& picture, const QImage& image, const QImage& mask, int left, int top) {
@@ -27,9 +29,8 @@ inline void LayMaskedImage(QImage& picture, const QImage& image, const QImage& m
     for (int x = 0; x < picture.width(); ++x) {
       const int sx = x - left;
       if (sx < 0 || sx >= image.width()) continue;
-      const QRgb over =
-          shade && sx < mask.width() ? kit::pixels::SeenThroughMask(from[sx], shade[sx]) : from[sx];
-      kit::pixels::LayOver(row[x], over);
+      const QRgb over = shade && sx < mask.width() ? pixels::SeenThroughMask(from[sx], shade[sx]) : from[sx];
+      pixels::LayOver(row[x], over);
     }
   }
 }
@@ -53,6 +54,62 @@ inline void EnlargeInBlocks(const QImage& source, int sourceX, int sourceY, QIma
       if (sx >= 0 && sx < source.width()) out[tx] = in[sx];
     }
   }
+}
+
+// What a window without an alpha channel shows for a drawn premultiplied pixel: its colour
+// un-premultiplied (by 255 * 65536 / alpha, rounded, then rounded to a byte) and opaque.
+inline uint32_t Opaque(uint32_t pixel) {
+  const uint32_t alpha = pixel >> 24;
+  if (alpha == 255) return pixel;
+  const uint32_t factor = (255u * 65536u + alpha / 2) / alpha;
+  uint32_t out = 0xff000000u;
+  for (int shift : {16, 8, 0})
+    out |= std::min<uint32_t>((((pixel >> shift) & 0xff) * factor + 0x8000) >> 16, 255) << shift;
+  return out;
+}
+
+// Clear pixels become 0 when writeClear, and are left alone otherwise.
+inline void OpaqueRow(const uint32_t* source, uint32_t* target, int width, bool writeClear) {
+  for (int x = 0; x < width; ++x) {
+    if (source[x] >> 24 != 0)
+      target[x] = Opaque(source[x]);
+    else if (writeClear)
+      target[x] = 0;
+  }
+}
+
+inline pixels::RowSpans DrawnSpans(const uint32_t* row, int width) {
+  pixels::RowSpans spans;
+  for (int x = 0; x < width; ++x) {
+    if (row[x] >> 24 == 0) continue;
+    if (!spans.empty() && spans.back().end == x)
+      spans.back().end = x + 1;
+    else
+      spans.push_back({x, x + 1});
+  }
+  return spans;
+}
+
+inline pixels::ShapeRect ChangedRect(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return {0, 0, std::max(a.width(), b.width()), std::max(a.height(), b.height())};
+  int left = a.width(), top = a.height(), right = -1, bottom = -1;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (reinterpret_cast<const QRgb*>(a.constScanLine(y))[x] !=
+          reinterpret_cast<const QRgb*>(b.constScanLine(y))[x]) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  if (right < 0) return {};
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+
+inline bool DrawnChanged(const uint32_t* before, const uint32_t* after, int count) {
+  for (int i = 0; i < count; ++i)
+    if ((before[i] >> 24 == 0) != (after[i] >> 24 == 0)) return true;
+  return false;
 }
 
 // Valid premultiplied pixels: opaque, clear and translucent ones, in runs as pictures have them.

@@ -1,5 +1,5 @@
 #include "platform/desktop/x11/X11Overlay.h"
-#include "platform/desktop/x11/OverlayPixels.h"
+#include "platform/pixels/OverlayPixels.h"
 #include "tests/support/CompositingManager.h"
 #include "tests/x11/X11DesktopFixture.h"
 
@@ -40,7 +40,7 @@ QPoint FirstMismatch(const QImage& screen, const QImage& picture, uint32_t benea
     for (int x = 0; x < picture.width(); ++x) {
       const uint32_t drawn = picture.pixel(x, y);
       uint32_t expected = 0xff000000u | beneath;
-      if (qAlpha(drawn) >= desktop::kDrawnAlpha) desktop::OpaqueRow(&drawn, &expected, 1);
+      if (qAlpha(drawn) != 0) pixels::OpaqueRow(&drawn, &expected, 1);
       if (screen.pixel(x, y) != expected) return {x, y};
     }
   return {-1, -1};

@@ -35,14 +35,17 @@ QImage X11Capture::capture(const ScreenRect& rect) {
   const ScreenRect onRoot = screen_->toRoot(rect);
   QImage out(std::max(onRoot.width, 0), std::max(onRoot.height, 0), QImage::Format_ARGB32_Premultiplied);
   if (out.isNull()) return out;
-  out.fill(0);
   // Beside the main screen may lie other monitors: what they show is captured too.
   const ScreenRect clip = ClipToScreen(onRoot, screen_->rootWidth(), screen_->rootHeight());
+  // A rectangle wholly on the root has every pixel written below, once the server has answered; what
+  // lies off the root stays transparent.
+  const bool whole = clip == onRoot && formatKnown_;
+  if (!whole) out.fill(0);
   if (clip.width == 0 || clip.height == 0 || !formatKnown_) return out;
 
   xcb_connection_t* c = connection_->get();
   const xcb_window_t root = connection_->root();
-  const int stride = RowStride(clip.width, format_);
+  const int stride = pixels::RowStride(clip.width, format_);
   const size_t bytes = static_cast<size_t>(stride) * static_cast<size_t>(clip.height);
   const auto x = static_cast<int16_t>(clip.left), y = static_cast<int16_t>(clip.top);
   const auto w = static_cast<uint16_t>(clip.width), h = static_cast<uint16_t>(clip.height);
@@ -65,12 +68,16 @@ QImage X11Capture::capture(const ScreenRect& rect) {
     if (plain && static_cast<size_t>(xcb_get_image_data_length(plain.get())) >= bytes)
       data = xcb_get_image_data(plain.get());
   }
-  if (!data) return out;
+  if (!data) {
+    if (whole) out.fill(0);
+    return out;
+  }
   const int offsetX = clip.left - onRoot.left;
   const int offsetY = clip.top - onRoot.top;
   for (int row = 0; row < clip.height; ++row)
-    ToArgbRow(data + static_cast<size_t>(row) * stride,
-              reinterpret_cast<uint32_t*>(out.scanLine(offsetY + row)) + offsetX, clip.width, format_);
+    pixels::ToArgbRow(data + static_cast<size_t>(row) * stride,
+                      reinterpret_cast<uint32_t*>(out.scanLine(offsetY + row)) + offsetX, clip.width,
+                      format_);
   return out;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/desktop/x11/CapturePixels.h"
 #include "platform/desktop/x11/X11Connection.h"
 #include "platform/desktop/x11/X11Screen.h"
+#include "platform/pixels/ServerPixels.h"
 
 #include <QImage>
 
@@ -27,7 +28,7 @@ class X11Capture {
  private:
   std::shared_ptr<X11Connection> connection_;
   std::shared_ptr<const X11Screen> screen_;
-  ServerPixelFormat format_;
+  pixels::ServerPixelFormat format_;
   bool formatKnown_ = false;
   bool shmUsable_ = true;
   std::unique_ptr<X11ShmSegment> shm_;  // kept and grown: the magnifier captures on every release

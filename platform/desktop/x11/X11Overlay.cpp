@@ -243,7 +243,7 @@ void X11Overlay::put(const QImage& picture) {
   // new key at every change, so the same key is the same pixels and nothing needs comparing.
   if (!picture.isNull() && picture.cacheKey() == shownKey_) return;
   const QImage fitted = Fitted(picture, width_, height_);
-  const ShapeRect changed = ChangedRect(shown_, fitted);
+  const pixels::ShapeRect changed = pixels::ChangedRect(shown_, fitted);
   shownKey_ = picture.cacheKey();
   if (changed.empty()) return;
   store_->beginWrite();
@@ -257,11 +257,11 @@ void X11Overlay::put(const QImage& picture) {
     // A ring drawn over itself changes its edges' alpha, not which pixels are drawn. For a narrow change,
     // looking for a pixel that turns clear or drawn is cheaper than finding the row's runs again; across
     // a wide one the runs are found faster (whole blocks at once).
-    const bool outlineMayChange =
-        shapeAvailable_ && (changed.width >= kWideChange || DrawnChanged(before, given, changed.width));
+    const bool outlineMayChange = shapeAvailable_ && (changed.width >= kWideChange ||
+                                                      pixels::DrawnChanged(before, given, changed.width));
     if (outlineMayChange && !composited_ && changed.width == width_) {
       // A whole row is converted and its runs found in one pass.
-      OpaqueDrawnRow(row, store_->row(y), width_, scratchSpans_);
+      pixels::OpaqueDrawnRow(row, store_->row(y), width_, scratchSpans_);
       shapeChanged |= adoptSpans(y);
       continue;
     }
@@ -283,7 +283,7 @@ void X11Overlay::put(const QImage& picture) {
   // the whole window, which the new shape cuts to what stays drawn. With a compositor the shape is the
   // input shape only: it shrinks first and grows last.
   const bool shapeFirst = shapeChanged && (!composited_ || drawnPixels_ < drawnBefore);
-  ShapeRect copied = changed;
+  pixels::ShapeRect copied = changed;
   if (shapeFirst && !composited_) {
     if (drawnPixels_ < drawnBefore / 2) {
       xcb_shape_rectangles(connection_->get(), XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING,
@@ -310,23 +310,23 @@ void X11Overlay::setBackground(xcb_pixmap_t pixmap) {
 // the clear ones, which the bounding shape hides, need not be written at all.
 void X11Overlay::convertRow(const uint32_t* source, int width, uint32_t* target) const {
   if (composited_)
-    CopyRow(source, target, width);
+    pixels::CopyRow(source, target, width);
   else if (shapeAvailable_)
-    OpaqueDrawnRow(source, target, width);
+    pixels::OpaqueDrawnRow(source, target, width);
   else
-    OpaqueRow(source, target, width);
+    pixels::OpaqueRow(source, target, width);
 }
 
 bool X11Overlay::updateSpans(const uint32_t* row, int y) {
-  DrawnSpans(row, width_, scratchSpans_);
+  pixels::DrawnSpans(row, width_, scratchSpans_);
   return adoptSpans(y);
 }
 
 bool X11Overlay::adoptSpans(int y) {
-  RowSpans& row = spans_[static_cast<size_t>(y)];
+  pixels::RowSpans& row = spans_[static_cast<size_t>(y)];
   if (scratchSpans_ == row) return false;
-  for (const PixelSpan& span : row) drawnPixels_ -= span.end - span.begin;
-  for (const PixelSpan& span : scratchSpans_) drawnPixels_ += span.end - span.begin;
+  for (const pixels::PixelSpan& span : row) drawnPixels_ -= span.end - span.begin;
+  for (const pixels::PixelSpan& span : scratchSpans_) drawnPixels_ += span.end - span.begin;
   std::swap(scratchSpans_, row);
   return true;
 }
@@ -337,10 +337,10 @@ void X11Overlay::sendShape() {
   if (composited_ && ignoreClicks_) return;
   xcb_connection_t* c = connection_->get();
   const xcb_shape_kind_t kind = composited_ ? XCB_SHAPE_SK_INPUT : XCB_SHAPE_SK_BOUNDING;
-  const std::vector<ShapeRect> rects = BandedRects(spans_);
+  const std::vector<pixels::ShapeRect> rects = pixels::BandedRects(spans_);
   std::vector<xcb_rectangle_t> xrects;
   xrects.reserve(rects.size());
-  for (const ShapeRect& r : rects)
+  for (const pixels::ShapeRect& r : rects)
     xrects.push_back({static_cast<int16_t>(r.x), static_cast<int16_t>(r.y), static_cast<uint16_t>(r.width),
                       static_cast<uint16_t>(r.height)});
   // A noisy picture can have more rectangles than one request may carry: the first part sets the shape,

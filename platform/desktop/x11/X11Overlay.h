@@ -2,10 +2,10 @@
 
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/x11/KeyModifiers.h"
-#include "platform/desktop/x11/OverlayPixels.h"
 #include "platform/desktop/x11/X11Connection.h"
 #include "platform/desktop/x11/X11Resource.h"
 #include "platform/desktop/x11/X11Screen.h"
+#include "platform/pixels/OverlayPixels.h"
 
 #include <QImage>
 
@@ -34,7 +34,7 @@ class X11OverlayStore;
 // at once and in order, so a capture on the same connection sees every picture presented before it.
 //
 // Without a compositing manager the window has the root's visual, the drawn pixels show opaque, and the
-// bounding shape is cut to the drawn pixels (see kDrawnAlpha) so that the clear ones show what lies
+// bounding shape is cut to the drawn pixels (any alpha above 0) so that the clear ones show what lies
 // beneath. With one, the window has a 32-bit ARGB visual, the compositor blends its pixels with what lies
 // beneath, and the bounding shape stays the whole window: a compositor (xcompmgr) that sees the bounding
 // shape change misses, often for good, the pixels sent with the change, before it or after it, and the
@@ -94,11 +94,11 @@ class X11Overlay : public OverlaySurface {
   std::unique_ptr<X11OverlayStore> store_;
   QImage pending_;  // presented, not yet put up
   bool hasPending_ = false;
-  QImage shown_;                 // the last picture put up, as the caller gave it (premultiplied, shared)
-  qint64 shownKey_ = 0;          // the cache key of the picture shown_ was taken from; 0 none
-  std::vector<RowSpans> spans_;  // the drawn pixels of each row of shown_: the shape
-  int64_t drawnPixels_ = 0;      // how many there are
-  RowSpans scratchSpans_;
+  QImage shown_;         // the last picture put up, as the caller gave it (premultiplied, shared)
+  qint64 shownKey_ = 0;  // the cache key of the picture shown_ was taken from; 0 none
+  std::vector<pixels::RowSpans> spans_;  // the drawn pixels of each row of shown_: the shape
+  int64_t drawnPixels_ = 0;              // how many there are
+  pixels::RowSpans scratchSpans_;
   OverlayInputHandler* handler_ = nullptr;
   bool open_ = true;
   bool mapped_ = false;

@@ -72,7 +72,7 @@ void X11OverlayStore::beginWrite() {
   fence_.reset();
 }
 
-void X11OverlayStore::send(const ShapeRect& rect) {
+void X11OverlayStore::send(const pixels::ShapeRect& rect) {
   if (rect.empty() || sharedPixmap_) return;
   xcb_connection_t* c = connection_->get();
   if (shm_) {
@@ -106,7 +106,7 @@ void X11OverlayStore::send(const ShapeRect& rect) {
   }
 }
 
-void X11OverlayStore::copyTo(xcb_drawable_t drawable, const ShapeRect& rect) {
+void X11OverlayStore::copyTo(xcb_drawable_t drawable, const pixels::ShapeRect& rect) {
   const auto x = static_cast<int16_t>(rect.x), y = static_cast<int16_t>(rect.y);
   xcb_copy_area(connection_->get(), pixmap_, drawable, gc_, x, y, x, y, static_cast<uint16_t>(rect.width),
                 static_cast<uint16_t>(rect.height));

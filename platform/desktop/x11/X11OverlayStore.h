@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/desktop/x11/OverlayPixels.h"
+#include "platform/pixels/OverlayPixels.h"
 #include "platform/desktop/x11/X11Connection.h"
 
 #include <xcb/xcb.h>
@@ -36,10 +36,10 @@ class X11OverlayStore {
 
   void beginWrite();
   // Makes the pixmap hold what was written into rect; requests that read the pixmap may follow.
-  void send(const ShapeRect& rect);
+  void send(const pixels::ShapeRect& rect);
   // Puts rect of the pixmap on a drawable of its depth (the window): a plain copy, which the server does
   // faster than repainting the window's background tile.
-  void copyTo(xcb_drawable_t drawable, const ShapeRect& rect);
+  void copyTo(xcb_drawable_t drawable, const pixels::ShapeRect& rect);
   // To be called after the last request that reads the pixmap for this change.
   void endReads();
   // The pixels of another store where the two overlap; the rest stays clear.

@@ -8,13 +8,12 @@
 // The pixel work behind an overlay window, kept apart from X so that it can be checked directly: which
 // part changed since the last picture, which pixels count as drawn (the window's shape), and what a
 // window without an alpha channel shows for a premultiplied pixel.
-namespace desktop {
+namespace pixels {
 
 // A pixel is drawn when anything at all is drawn there (alpha 1 or more): the same rule that decides
 // which pixels take clicks. Without a compositing manager a drawn pixel shows opaque, in its own colour,
 // which gives anti-aliased edges a hard outline; any higher threshold would make a shape drawn twice over
 // (as the ring is) change its outline between the two flushes, and faint drawing would vanish.
-inline constexpr int kDrawnAlpha = 1;
 
 // A run of pixels [begin, end) in one row.
 struct PixelSpan {
@@ -33,10 +32,9 @@ struct ShapeRect {
   bool operator==(const ShapeRect&) const = default;
 };
 
-// The runs of pixels of one ARGB32 row whose alpha is at least alphaThreshold (1 to 255), into spans
-// (whose memory is reused: a row is looked at on every change).
-void DrawnSpans(const uint32_t* row, int width, RowSpans& spans, int alphaThreshold = kDrawnAlpha);
-RowSpans DrawnSpans(const uint32_t* row, int width, int alphaThreshold = kDrawnAlpha);
+// The runs of drawn pixels of one ARGB32 row, into spans (whose memory is reused: a row is looked at on
+// every change).
+void DrawnSpans(const uint32_t* row, int width, RowSpans& spans);
 
 // One rectangle per span, rows with identical spans merged into bands: the rectangles come sorted by y,
 // then x, and every rectangle of a band has the band's y and height (the X SHAPE "YX-banded" order).
@@ -50,13 +48,12 @@ ShapeRect ChangedRect(const QImage& a, const QImage& b);
 // their row change.
 bool DrawnChanged(const uint32_t* before, const uint32_t* after, int count);
 
-// What a window without an alpha channel shows for premultiplied pixels: a pixel with alpha at least
-// alphaThreshold gets its colour back un-premultiplied and opaque; the others (outside the window's
-// shape) become 0.
-void OpaqueRow(const uint32_t* source, uint32_t* target, int width, int alphaThreshold = kDrawnAlpha);
+// What a window without an alpha channel shows for premultiplied pixels: a drawn pixel gets its colour
+// back un-premultiplied and opaque; the clear ones (outside the window's shape) become 0.
+void OpaqueRow(const uint32_t* source, uint32_t* target, int width);
 // The same for the drawn pixels only: the others keep what target held. A shaped window never shows
 // them, and a picture that mostly clears (the magnifier's rim alone) then writes next to nothing.
-void OpaqueDrawnRow(const uint32_t* source, uint32_t* target, int width, int alphaThreshold = kDrawnAlpha);
+void OpaqueDrawnRow(const uint32_t* source, uint32_t* target, int width);
 // OpaqueDrawnRow of a whole row, and its DrawnSpans in the same pass: the tests that pick how each block
 // is converted also tell which of its pixels are drawn.
 void OpaqueDrawnRow(const uint32_t* source, uint32_t* target, int width, RowSpans& spans);
@@ -64,4 +61,4 @@ void OpaqueDrawnRow(const uint32_t* source, uint32_t* target, int width, RowSpan
 // A plain copy of a row, made for memory that another process (the X server) reads next.
 void CopyRow(const uint32_t* source, uint32_t* target, int width);
 
-}  // namespace desktop
+}  // namespace pixels

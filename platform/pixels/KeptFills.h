@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-namespace kit::pixels {
+namespace pixels {
 
 // Whole-picture fills come out the same every time for the same size and colours, and the magnifier
 // makes the same pictures at every capture: a new white picture, and a black mask filled white, then
@@ -49,4 +49,4 @@ class KeptFills {
   std::vector<Entry> entries_;  // the most recently used last
 };
 
-}  // namespace kit::pixels
+}  // namespace pixels

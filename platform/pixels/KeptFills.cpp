@@ -1,8 +1,8 @@
-#include "platform/kit/pixels/KeptFills.h"
+#include "platform/pixels/KeptFills.h"
 
 #include <algorithm>
 
-namespace kit::pixels {
+namespace pixels {
 
 QImage KeptFills::Find(const Key& key) {
   const std::lock_guard lock(mutex_);
@@ -31,4 +31,4 @@ void KeptFills::Clear() {
   entries_.clear();
 }
 
-}  // namespace kit::pixels
+}  // namespace pixels

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "platform/pixels/ShapeCache.h"
+
 #include <QImage>
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-namespace kit::pixels {
+namespace pixels {
 
 // A mask's rows cut into runs that show their pixels wholly (black), hide them wholly (white) or
 // neither. A masked picture is mostly wholly shown or hidden, so laying it by runs reads only the few
@@ -39,4 +41,10 @@ class MaskRuns {
 void LayMaskedImage(QImage& picture, const QImage& image, const QImage& mask, MaskRuns& runs, int left,
                     int top);
 
-}  // namespace kit::pixels
+// The picture made anew as clear pixels with the tiles laid over them in order and then the image, of
+// the picture's size, through the mask: each row is made whole while it is in the cache, so that the
+// picture's memory is written once instead of cleared, laid over and laid over again.
+void MakeTilesUnderMaskedImage(QImage& picture, const std::vector<const ShapeCache::Tile*>& tiles,
+                               const QImage& image, const QImage& mask, MaskRuns& runs);
+
+}  // namespace pixels

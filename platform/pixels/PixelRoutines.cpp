@@ -1,4 +1,6 @@
-#include "platform/kit/pixels/PixelRoutines.h"
+#include "platform/pixels/PixelRoutines.h"
+
+#include "platform/pixels/PixelBlocks.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,46 +10,19 @@
 #include <emmintrin.h>
 #endif
 
-namespace kit::pixels {
+namespace pixels {
 
-// Eight at a time where the eight are opaque, which is a plain copy; pixels are read two to a word to
-// tell. A magnified image is opaque almost everywhere.
+// A block at a time where the block is opaque, which is a plain copy, or clear, which leaves the row as
+// it is. A magnified image is opaque almost everywhere, a rendered shape mostly clear.
 void LayRow(QRgb* under, const QRgb* over, int from, int to) {
-  constexpr uint64_t kOpaque = 0xff000000'ff000000u;
-  const auto pair = [](const QRgb* p) {
-    uint64_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-  };
-  const auto eight = [&](int x) {
-    if ((pair(over + x) & pair(over + x + 2) & pair(over + x + 4) & pair(over + x + 6) & kOpaque) ==
-        kOpaque) {
-      std::memcpy(under + x, over + x, 8 * sizeof(QRgb));
-    } else {
-      for (int i = x; i < x + 8; ++i) LayOver(under[i], over[i]);
-    }
-  };
   int x = from;
-#if defined(__SSE2__)
-  // Sixteen at a time: one test of the sixteen alpha bytes together, four stores.
-  for (; to - x >= 16; x += 16) {
-    const auto* in = reinterpret_cast<const __m128i*>(over + x);
-    const __m128i a = _mm_loadu_si128(in), b = _mm_loadu_si128(in + 1), c = _mm_loadu_si128(in + 2),
-                  d = _mm_loadu_si128(in + 3);
-    const __m128i all = _mm_and_si128(_mm_and_si128(a, b), _mm_and_si128(c, d));
-    if ((_mm_movemask_epi8(_mm_cmpeq_epi8(all, _mm_set1_epi8(-1))) & 0x8888) != 0x8888) {
-      eight(x);
-      eight(x + 8);
-      continue;
+  for (; to - x >= blocks::kBlock; x += blocks::kBlock) {
+    if (blocks::AllOpaque(over + x)) {
+      std::memcpy(under + x, over + x, blocks::kBlock * sizeof(QRgb));
+    } else if (!blocks::AllClear(over + x)) {
+      for (int i = x; i < x + blocks::kBlock; ++i) LayOver(under[i], over[i]);
     }
-    auto* out = reinterpret_cast<__m128i*>(under + x);
-    _mm_storeu_si128(out, a);
-    _mm_storeu_si128(out + 1, b);
-    _mm_storeu_si128(out + 2, c);
-    _mm_storeu_si128(out + 3, d);
   }
-#endif
-  for (; to - x >= 8; x += 8) eight(x);
   for (; x < to; ++x) LayOver(under[x], over[x]);
 }
 
@@ -110,4 +85,4 @@ void EnlargeInBlocks(const QImage& source, int sourceX, int sourceY, QImage& tar
   }
 }
 
-}  // namespace kit::pixels
+}  // namespace pixels

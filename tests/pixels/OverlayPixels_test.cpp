@@ -1,4 +1,7 @@
-#include "platform/desktop/x11/OverlayPixels.h"
+// The overlay's pixel routines: the cases that name the rules, then each routine against the plainest
+// per-pixel loop on random rows and pictures (fixed seeds: a failure comes back the same every run).
+#include "platform/pixels/OverlayPixels.h"
+#include "tests/support/PlainPixels.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +11,10 @@
 #include <string>
 #include <vector>
 
-namespace desktop {
+namespace pixels {
 namespace {
+
+namespace plain = testing_support::plain;
 
 // A row written as text: '.' clear, 'o' alpha 60, 'h' alpha 128, '#' opaque.
 std::vector<uint32_t> Row(const std::string& text) {
@@ -21,25 +26,24 @@ std::vector<uint32_t> Row(const std::string& text) {
   return row;
 }
 
-TEST(DrawnSpans, FindsRunsAtOrAboveTheThreshold) {
+TEST(DrawnSpans, FindsTheRunsOfDrawnPixels) {
   struct Case {
     std::string row;
-    int threshold;
     RowSpans expected;
   } cases[] = {
-      {"", 1, {}},
-      {"....", 1, {}},
-      {"####", 1, {{0, 4}}},
-      {"#..#", 1, {{0, 1}, {3, 4}}},
-      {".o#h.", 1, {{1, 4}}},
-      {".o#h.", 128, {{2, 4}}},         // a higher threshold leaves the faint pixels out
-      {"oooo", kDrawnAlpha, {{0, 4}}},  // faint drawing is drawn
-      {"################.o#.################", kDrawnAlpha, {{0, 16}, {17, 19}, {20, 36}}},  // across blocks
-      {"#.#.#", 255, {{0, 1}, {2, 3}, {4, 5}}},
+      {"", {}},
+      {"....", {}},
+      {"####", {{0, 4}}},
+      {"#..#", {{0, 1}, {3, 4}}},
+      {".o#h.", {{1, 4}}},
+      {"oooo", {{0, 4}}},                                                       // faint drawing is drawn
+      {"################.o#.################", {{0, 16}, {17, 19}, {20, 36}}},  // across blocks
   };
   for (const Case& c : cases) {
     const std::vector<uint32_t> row = Row(c.row);
-    EXPECT_EQ(DrawnSpans(row.data(), static_cast<int>(row.size()), c.threshold), c.expected) << c.row;
+    RowSpans spans = {{1, 2}};  // whatever it held is replaced
+    DrawnSpans(row.data(), static_cast<int>(row.size()), spans);
+    EXPECT_EQ(spans, c.expected) << c.row;
   }
 }
 
@@ -149,25 +153,75 @@ TEST(OpaqueRow, TheDrawnOnlyVariantLeavesClearPixelsAsTheyWere) {
   OpaqueDrawnRow(row.data(), drawn.data(), static_cast<int>(row.size()));
   for (size_t x = 0; x < row.size(); ++x) EXPECT_EQ(drawn[x], row[x] == 0 ? 7u : full[x]) << x;
 }
-// The one-pass variant converts as OpaqueDrawnRow does and finds the runs DrawnSpans finds, for rows
-// whose runs begin and end at every place in a block, in blocks all opaque, all clear or mixed.
-TEST(OpaqueRow, TheOnePassVariantAlsoFindsTheRuns) {
+// Random rows in runs whose ends fall at every place in a block, in blocks all opaque, all clear or
+// mixed, with faint and translucent pixels: every row routine against its per-pixel loop.
+std::vector<uint32_t> RandomRow(std::mt19937& random) {
+  const uint32_t kinds[] = {0, 0xff336699, 0x80400000, 0x01000000, 0xc8c8c8c8};
+  std::vector<uint32_t> row(static_cast<size_t>(random() % 90));
+  for (size_t x = 0; x < row.size();) {
+    const size_t end = std::min(row.size(), x + 1 + random() % 24);
+    const uint32_t pixel = kinds[random() % std::size(kinds)];
+    for (; x < end; ++x) row[x] = pixel;
+  }
+  if (!row.empty() && random() % 2)
+    row[random() % row.size()] = static_cast<uint32_t>(random()) | 0x01000000u;
+  return row;
+}
+
+TEST(RowRoutines, MatchPixelByPixel) {
   std::mt19937 random(11);
-  const uint32_t kinds[] = {0, 0xff336699, 0x80400000, 0x01000000};
-  for (int round = 0; round < 300; ++round) {
-    std::vector<uint32_t> row(static_cast<size_t>(1 + random() % 90));
-    for (size_t x = 0; x < row.size();) {
-      const size_t end = std::min(row.size(), x + 1 + random() % 24);
-      const uint32_t pixel = kinds[random() % std::size(kinds)];
-      for (; x < end; ++x) row[x] = pixel;
-    }
+  for (int round = 0; round < 3000; ++round) {
+    const std::vector<uint32_t> row = RandomRow(random);
     const int width = static_cast<int>(row.size());
-    std::vector<uint32_t> twoPasses(row.size(), 7), onePass(row.size(), 7);
-    OpaqueDrawnRow(row.data(), twoPasses.data(), width);
+    const std::vector<uint32_t> ground(row.size(), 7);
+    std::vector<uint32_t> fast = ground, slow = ground;
+    OpaqueRow(row.data(), fast.data(), width);
+    plain::OpaqueRow(row.data(), slow.data(), width, true);
+    ASSERT_EQ(fast, slow) << "OpaqueRow, round " << round;
+
+    fast = slow = ground;
+    OpaqueDrawnRow(row.data(), fast.data(), width);
+    plain::OpaqueRow(row.data(), slow.data(), width, false);
+    ASSERT_EQ(fast, slow) << "OpaqueDrawnRow, round " << round;
+
+    fast = ground;
     RowSpans spans = {{1, 2}};  // whatever it held is replaced
-    OpaqueDrawnRow(row.data(), onePass.data(), width, spans);
-    EXPECT_EQ(onePass, twoPasses) << round;
-    EXPECT_EQ(spans, DrawnSpans(row.data(), width)) << round;
+    OpaqueDrawnRow(row.data(), fast.data(), width, spans);
+    ASSERT_EQ(fast, slow) << "OpaqueDrawnRow with spans, round " << round;
+    ASSERT_EQ(spans, plain::DrawnSpans(row.data(), width)) << "its spans, round " << round;
+
+    DrawnSpans(row.data(), width, spans);
+    ASSERT_EQ(spans, plain::DrawnSpans(row.data(), width)) << "DrawnSpans, round " << round;
+
+    fast = ground;
+    CopyRow(row.data(), fast.data(), width);
+    ASSERT_EQ(fast, row) << "CopyRow, round " << round;
+
+    std::vector<uint32_t> after = RandomRow(random);
+    after.resize(row.size(), 0);
+    ASSERT_EQ(DrawnChanged(row.data(), after.data(), width),
+              plain::DrawnChanged(row.data(), after.data(), width))
+        << "DrawnChanged, round " << round;
+  }
+}
+
+// Pictures changed in a few random places, or not at all, of different sizes, and with rows that do
+// not lie back to back (a picture that views a wider one's pixels).
+TEST(ChangedRect, MatchesPixelByPixel) {
+  std::mt19937 random(12);
+  for (int round = 0; round < 1000; ++round) {
+    const int width = 1 + static_cast<int>(random() % 50), height = 1 + static_cast<int>(random() % 30);
+    const int padding = random() % 2 ? 0 : 1 + static_cast<int>(random() % 5);
+    const QImage wider = plain::RandomPixels(width + padding, height, random);
+    const QImage a(wider.constBits(), width, height, wider.bytesPerLine(),
+                   QImage::Format_ARGB32_Premultiplied);
+    QImage b = a.copy();
+    for (int n = static_cast<int>(random() % 4); n > 0; --n)
+      b.setPixel(static_cast<int>(random() % width), static_cast<int>(random() % height),
+                 static_cast<uint32_t>(random()));
+    if (random() % 8 == 0) b = b.copy(0, 0, width, height + 1);
+    ASSERT_EQ(ChangedRect(a, b), plain::ChangedRect(a, b)) << "round " << round;
+    ASSERT_EQ(ChangedRect(b, a), plain::ChangedRect(b, a)) << "round " << round;
   }
 }
 
@@ -187,4 +241,4 @@ TEST(OpaqueRow, PremultipliedColoursComeBackExactly) {
 }
 
 }  // namespace
-}  // namespace desktop
+}  // namespace pixels

@@ -1,12 +1,13 @@
-#include "platform/kit/pixels/ShapeCache.h"
+#include "platform/pixels/ShapeCache.h"
 
-#include "platform/kit/pixels/PixelRoutines.h"
+#include "platform/pixels/PixelRoutines.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <utility>
 
-namespace kit::pixels {
+namespace pixels {
 
 ShapeCache::Tile ShapeCache::MakeTile(QPoint at, const QImage& rendered) {
   static std::atomic<uint64_t> lastId{0};
@@ -51,7 +52,11 @@ std::shared_ptr<const ShapeCache::Tile> ShapeCache::insert(std::vector<double> k
   return kept;
 }
 
-void LayTile(QImage& picture, const ShapeCache::Tile& tile) {
+namespace {
+
+// Each run of the tile over the picture at its place: laid over the pixels there, or written over them.
+template <bool kPlace>
+void EachRun(QImage& picture, const ShapeCache::Tile& tile) {
   if (tile.runs.empty() || picture.isNull()) return;
   uchar* const bits = picture.bits();
   const qsizetype stride = picture.bytesPerLine();
@@ -71,9 +76,19 @@ void LayTile(QImage& picture, const ShapeCache::Tile& tile) {
       right = std::min(right, picture.width());
     }
     auto* const to = reinterpret_cast<QRgb*>(bits + y * stride);
-    for (int x = left; x < right; ++x) LayOver(to[x], *from++);
+    if (kPlace) {
+      if (right > left) std::memcpy(to + left, from, sizeof(QRgb) * static_cast<size_t>(right - left));
+    } else {
+      for (int x = left; x < right; ++x) LayOver(to[x], from[x - left]);
+    }
     from = next;
   }
 }
 
-}  // namespace kit::pixels
+}  // namespace
+
+void LayTile(QImage& picture, const ShapeCache::Tile& tile) { EachRun<false>(picture, tile); }
+
+void PlaceTile(QImage& picture, const ShapeCache::Tile& tile) { EachRun<true>(picture, tile); }
+
+}  // namespace pixels

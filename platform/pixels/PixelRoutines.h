@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-// The kit's pixel routines: the loops that touch every pixel of a picture, kept in one place, each
+// The pixel routines: the loops that touch every pixel of a picture, kept in one place, each
 // with a plain per-pixel loop in the tests that it must match bit for bit. Pixels are premultiplied
 // ARGB32 throughout.
-namespace kit::pixels {
+namespace pixels {
 
 // Each component of a premultiplied pixel times a / 255, rounded the way Qt's raster engine rounds it.
 inline QRgb ByteMul(QRgb x, uint32_t a) {
@@ -48,4 +48,4 @@ void LayRow(QRgb* under, const QRgb* over, int from, int to);
 void EnlargeInBlocks(const QImage& source, int sourceX, int sourceY, QImage& target, int x, int y, int width,
                      int height, int factor);
 
-}  // namespace kit::pixels
+}  // namespace pixels

@@ -1,10 +1,10 @@
 // Every block routine of the kit's pixel module against the plainest per-pixel loop, on random pictures
 // shaped like the program's (runs of clear, opaque and translucent pixels; masks in runs), at random
 // places that include cuts by every edge. Fixed seeds: a failure comes back the same every run.
-#include "platform/kit/pixels/PixelRoutines.h"
-#include "platform/kit/pixels/KeptFills.h"
-#include "platform/kit/pixels/MaskRuns.h"
-#include "platform/kit/pixels/ShapeCache.h"
+#include "platform/pixels/PixelRoutines.h"
+#include "platform/pixels/KeptFills.h"
+#include "platform/pixels/MaskRuns.h"
+#include "platform/pixels/ShapeCache.h"
 #include "tests/support/PlainPixels.h"
 
 #include <gtest/gtest.h>
@@ -32,8 +32,8 @@ TEST(PixelRoutinesTest, LayRowMatchesPixelByPixel) {
     QImage fast = RandomPixels(std::max(width, 1), 1, random);
     QImage slow = fast;
     const int from = Between(random, 0, width), to = Between(random, from, width);
-    kit::pixels::LayRow(reinterpret_cast<QRgb*>(fast.scanLine(0)),
-                        reinterpret_cast<const QRgb*>(over.constScanLine(0)), from, to);
+    pixels::LayRow(reinterpret_cast<QRgb*>(fast.scanLine(0)),
+                   reinterpret_cast<const QRgb*>(over.constScanLine(0)), from, to);
     plain::LayRow(reinterpret_cast<QRgb*>(slow.scanLine(0)),
                   reinterpret_cast<const QRgb*>(over.constScanLine(0)), from, to);
     ASSERT_EQ(fast, slow) << "round " << round << ": pixels " << from << " to " << to;
@@ -43,7 +43,7 @@ TEST(PixelRoutinesTest, LayRowMatchesPixelByPixel) {
 TEST(PixelRoutinesTest, MaskedImagesMatchPixelByPixel) {
   std::mt19937 random(2);
   // One set of runs throughout, as a context keeps: the runs of one mask must never serve another.
-  kit::pixels::MaskRuns runs;
+  pixels::MaskRuns runs;
   QImage mask = RandomMask(30, 20, random);
   for (int round = 0; round < 2000; ++round) {
     const QImage ground = RandomPixels(Between(random, 1, 40), Between(random, 1, 30), random);
@@ -63,9 +63,38 @@ TEST(PixelRoutinesTest, MaskedImagesMatchPixelByPixel) {
     }
     const int left = Between(random, -45, 45), top = Between(random, -35, 35);
     QImage fast = ground, slow = ground;
-    kit::pixels::LayMaskedImage(fast, image, mask, runs, left, top);
+    pixels::LayMaskedImage(fast, image, mask, runs, left, top);
     plain::LayMaskedImage(slow, image, mask, left, top);
     ASSERT_EQ(fast, slow) << "round " << round << " at " << left << ", " << top;
+  }
+}
+
+// A picture made in one pass from tiles and a masked image of its size, as the tiles laid on a clear
+// picture and the image laid over them, one after the other; tiles overlap each other and the edges.
+TEST(PixelRoutinesTest, TilesUnderAMaskedImageMatchLayingOneAfterTheOther) {
+  std::mt19937 random(6);
+  pixels::MaskRuns runs;
+  for (int round = 0; round < 1000; ++round) {
+    const int width = Between(random, 1, 40), height = Between(random, 1, 30);
+    const QImage image = RandomPixels(width, height, random);
+    const QImage mask = Between(random, 0, 4) == 0
+                            ? QImage()
+                            : RandomMask(Between(random, 1, 45), Between(random, 1, 35), random);
+    std::vector<pixels::ShapeCache::Tile> tiles;
+    QImage slow(width, height, QImage::Format_ARGB32_Premultiplied);
+    slow.fill(0);
+    for (int n = Between(random, 0, 3); n > 0; --n) {
+      const QImage rendered = RandomPixels(Between(random, 1, 30), Between(random, 1, 20), random);
+      const QPoint at(Between(random, -25, 35), Between(random, -15, 25));
+      tiles.push_back(pixels::ShapeCache::MakeTile(at, rendered));
+      plain::LayRendered(slow, rendered, at.x(), at.y());
+    }
+    plain::LayMaskedImage(slow, image, mask, 0, 0);
+    std::vector<const pixels::ShapeCache::Tile*> laid;
+    for (const auto& tile : tiles) laid.push_back(&tile);
+    QImage fast = RandomPixels(width, height, random);  // whatever it held is replaced
+    pixels::MakeTilesUnderMaskedImage(fast, laid, image, mask, runs);
+    ASSERT_EQ(fast, slow) << "round " << round;
   }
 }
 
@@ -76,9 +105,17 @@ TEST(PixelRoutinesTest, TilesLayTheirShapePixelByPixel) {
     const QImage rendered = RandomPixels(Between(random, 1, 30), Between(random, 1, 20), random);
     const QPoint at(Between(random, -35, 45), Between(random, -25, 35));
     QImage fast = ground, slow = ground;
-    kit::pixels::LayTile(fast, kit::pixels::ShapeCache::MakeTile(at, rendered));
+    const pixels::ShapeCache::Tile tile = pixels::ShapeCache::MakeTile(at, rendered);
+    pixels::LayTile(fast, tile);
     plain::LayRendered(slow, rendered, at.x(), at.y());
     ASSERT_EQ(fast, slow) << "round " << round << " at " << at.x() << ", " << at.y();
+    // Placed on clear pixels, as laid on them.
+    QImage placed(ground.size(), QImage::Format_ARGB32_Premultiplied), laid = placed;
+    placed.fill(0);
+    laid.fill(0);
+    pixels::PlaceTile(placed, tile);
+    plain::LayRendered(laid, rendered, at.x(), at.y());
+    ASSERT_EQ(placed, laid) << "placed, round " << round << " at " << at.x() << ", " << at.y();
   }
 }
 
@@ -97,7 +134,7 @@ TEST(PixelRoutinesTest, EnlargementInBlocksMatchesPixelByPixel) {
     // A target sharing its pixels with another picture must leave that one alone.
     QImage fast = ground, slow = ground.copy();
     const QImage before = ground.copy();
-    kit::pixels::EnlargeInBlocks(source, sourceX, sourceY, fast, x, y, width, height, factor);
+    pixels::EnlargeInBlocks(source, sourceX, sourceY, fast, x, y, width, height, factor);
     plain::EnlargeInBlocks(source, sourceX, sourceY, slow, x, y, width, height, factor);
     ASSERT_EQ(fast, slow) << "round " << round << ": factor " << factor << " from " << sourceX << ", "
                           << sourceY << " into " << x << ", " << y << ", " << width << " x " << height;
@@ -129,9 +166,9 @@ TEST(PixelRoutinesTest, EveryWriteGivesPixelsANewCacheKey) {
 }
 
 TEST(PixelRoutinesTest, KeptFillsHandOutWhatWasKeptAndForgetTheOldest) {
-  kit::pixels::KeptFills kept;
+  pixels::KeptFills kept;
   const auto key = [](int n) {
-    return kit::pixels::KeptFills::Key{0, QSize(200, 200), QRect(0, 0, 200, 200), QRgb(n), false};
+    return pixels::KeptFills::Key{0, QSize(200, 200), QRect(0, 0, 200, 200), QRgb(n), false};
   };
   std::vector<QImage> fills;
   for (int n = 0; n < 5; ++n) {

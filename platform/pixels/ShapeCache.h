@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-namespace kit::pixels {
+namespace pixels {
 
 // Rendered shapes kept for reuse. An overlay that follows the pointer draws the same few anti-aliased
 // shapes over and over, only the window moving; rasterising a stroked curve costs far more than laying
@@ -67,5 +67,7 @@ class ShapeCache {
 // size and was rendered within the picture, so its runs lie on it; any that would not are cut to it all
 // the same.
 void LayTile(QImage& picture, const ShapeCache::Tile& tile);
+// The same on clear pixels, where laying over is writing: the tile's pixels are copied in, run by run.
+void PlaceTile(QImage& picture, const ShapeCache::Tile& tile);
 
-}  // namespace kit::pixels
+}  // namespace pixels
