@@ -1,5 +1,6 @@
 // The X client the X11 and end-to-end tests and the benchmarks play the user with.
 #include "tests/support/XUser.h"
+#include "tests/support/PollUntil.h"
 #include "tests/support/XvfbServer.h"
 
 #include <X11/keysym.h>
@@ -43,8 +44,9 @@ TEST(XUserTest, AnOccupiedKeyIsRefusedToOthersAndReachesItsHolder) {
   EXPECT_EQ(holder->KeyPressesReceived(), 1);
   EXPECT_EQ(other.KeyPressesReceived(), 0);
 
+  // The server lets the holder's grabs go once it has seen the connection close.
   holder.reset();
-  EXPECT_TRUE(other.OccupyKey(XCB_MOD_MASK_CONTROL, s));
+  EXPECT_TRUE(testing_support::PollUntil([&] { return other.OccupyKey(XCB_MOD_MASK_CONTROL, s); }));
 }
 
 // A 32-bit property reads back as set; one of another format, or none, reads as nothing.
