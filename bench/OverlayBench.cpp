@@ -15,24 +15,14 @@ namespace {
 // The floor for anything that follows the pointer: a plain 100 x 100 window moved with one configure
 // request, and a round trip so that the server has done it.
 void BM_BaselineMoveWindow(benchmark::State& state) {
-  xcb_connection_t* c = User().Connection();
-  const xcb_window_t window = xcb_generate_id(c);
-  const uint32_t values[] = {0x808080, 1};
-  xcb_create_window(c, XCB_COPY_FROM_PARENT, window, User().Root(), 100, 100, 100, 100, 0,
-                    XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
-                    XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
-  xcb_map_window(c, window);
-  User().Sync();
+  const xcb_window_t window = User().CreateWindow(100, 100, 100, 100, 0x808080);
   int step = 0;
   for (auto _ : state) {
     ++step;
     const Place at = PointerPath(step);
-    const uint32_t place[] = {static_cast<uint32_t>(at.x), static_cast<uint32_t>(at.y)};
-    xcb_configure_window(c, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
-    User().Sync();
+    User().MoveWindow(window, at.x, at.y);
   }
-  xcb_destroy_window(c, window);
-  User().Sync();
+  User().DestroyWindow(window);
 }
 BENCHMARK(BM_BaselineMoveWindow)->UseRealTime()->Unit(benchmark::kMicrosecond);
 

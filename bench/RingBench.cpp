@@ -5,6 +5,7 @@
 #include "overlays/mCodeBaseStdOverlays.h"
 #include "platform/desktop/x11/X11Desktop.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/MotionStream.h"
 #include "tests/support/PollUntil.h"
 
 #include <QEventLoop>
@@ -12,16 +13,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <xcb/xtest.h>
-
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
 #include <sys/resource.h>
@@ -123,29 +122,16 @@ std::chrono::microseconds MotionInterval() {
 }
 
 // kMovements XTest motions of a fast mouse (1000 reports a second) along the pointer path, from a thread
-// of its own with a connection of its own; `done` once the server has handled the last. The thread's own
+// of its own with a connection of its own; Done once the server has handled the last. The thread's own
 // processor time goes to senderSeconds.
-std::thread SendMotions(std::atomic<bool>& done, double& senderSeconds) {
-  return std::thread([&] {
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const auto interval = MotionInterval();
-    auto next = std::chrono::steady_clock::now();
-    for (int i = 0; i < kMovements; ++i) {
-      next += interval;
-      std::this_thread::sleep_until(next);
-      const Place at = PointerPath(i);
-      xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, static_cast<int16_t>(at.x),
-                          static_cast<int16_t>(at.y), XCB_NONE);
-      xcb_flush(c);
-    }
-    // Waits until the server has handled the last movement: a client's last requests can be lost when
-    // it disconnects right after sending them.
-    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    xcb_disconnect(c);
-    senderSeconds = CpuSeconds(RUSAGE_THREAD);
-    done = true;
-  });
+std::unique_ptr<testing_support::MotionStream> SendMotions(double& senderSeconds) {
+  std::vector<testing_support::MotionStream::Point> path;
+  for (int i = 0; i < kMovements; ++i) {
+    const Place at = PointerPath(i);
+    path.push_back({at.x, at.y});
+  }
+  return std::make_unique<testing_support::MotionStream>(
+      std::move(path), MotionInterval(), [&senderSeconds] { senderSeconds = CpuSeconds(RUSAGE_THREAD); });
 }
 
 // What the ring's processor time is set against, taken before any benchmark starts the program's pointer
@@ -183,9 +169,8 @@ void MeasureHighlighter() {
   const std::string pid = std::to_string(highlighter.Pid());
   const double before = ProcessCpuSeconds(pid);
   const double serverBefore = ServerCpuSeconds();
-  std::atomic<bool> done{false};
   double senderSeconds = 0;
-  SendMotions(done, senderSeconds).join();
+  SendMotions(senderSeconds)->Wait();
   const auto [lastX, lastY] = PointerPath(kMovements - 1);
   if (!testing_support::PollUntil([&] { return User().WindowIsAt(shown, lastX - kTipX, lastY - kTipY); },
                                   std::chrono::seconds(30)))
@@ -202,9 +187,8 @@ void MeasureHighlighter() {
 void MeasureRingBaselines() {
   const double before = ServerCpuSeconds();
   if (before < 0) return;
-  std::atomic<bool> done{false};
   double senderSeconds = 0;
-  SendMotions(done, senderSeconds).join();
+  SendMotions(senderSeconds)->Wait();
   gBaselines.serverAlone = ServerCpuSeconds() - before;
   MeasureHighlighter();
 }
@@ -218,19 +202,18 @@ namespace {
 void BM_RingFollowCpu(benchmark::State& state) {
   RingOn ring;
   for (auto _ : state) {
-    std::atomic<bool> done{false};
     double senderSeconds = 0;
     const double before = CpuSeconds(RUSAGE_SELF);
     const double serverBefore = ServerCpuSeconds();
-    std::thread sender = SendMotions(done, senderSeconds);
+    const auto sender = SendMotions(senderSeconds);
     const auto [lastX, lastY] = PointerPath(kMovements - 1);
     QTimer wake;
     wake.start(50);
     QEventLoop loop;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!(done && ring.ringAt(lastX, lastY)) && std::chrono::steady_clock::now() < deadline)
+    while (!(sender->Done() && ring.ringAt(lastX, lastY)) && std::chrono::steady_clock::now() < deadline)
       loop.processEvents(QEventLoop::WaitForMoreEvents);
-    sender.join();
+    sender->Wait();
     const double serverSeconds = ServerCpuSeconds() - serverBefore;
     const double programSeconds = CpuSeconds(RUSAGE_SELF) - before - senderSeconds;
     const auto perMotion = [](double seconds) { return seconds / kMovements * 1e6; };

@@ -2,17 +2,14 @@
 // bare Qt Widgets program that shows one empty window of the panel's size. Both are started as processes
 // on the benchmarks' X server, with a tray running (the program needs one for its status item).
 #include "bench/ProgramProcess.h"
+#include "tests/support/XUser.h"
 
 #include <benchmark/benchmark.h>
 
-#include <xcb/xcb.h>
-
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,41 +20,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Watches the root for top-level windows being mapped.
-class MapWatch {
- public:
-  MapWatch() : c_(xcb_connect(nullptr, nullptr)) {
-    root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
-    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_change_window_attributes(c_, root_, XCB_CW_EVENT_MASK, &mask);
-    free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+// Waits for a window of the width to be mapped on the root, watched since before the start; false after
+// ten seconds.
+bool WaitForMapped(testing_support::XUser& watch, int width) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    for (const auto& window : watch.MappedSinceLastLook())
+      if (window.width == width) return true;
+    usleep(200);
   }
-  ~MapWatch() { xcb_disconnect(c_); }
-
-  // Waits for a window of the width to be mapped on the root; false after ten seconds.
-  bool WaitForMapped(int width) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
-      std::unique_ptr<xcb_generic_event_t, decltype(&free)> event(xcb_poll_for_event(c_), &free);
-      if (!event) {
-        if (xcb_connection_has_error(c_)) return false;
-        usleep(200);
-        continue;
-      }
-      if ((event->response_type & 0x7f) != XCB_MAP_NOTIFY) continue;
-      const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event.get());
-      if (map->override_redirect) continue;
-      std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometry(
-          xcb_get_geometry_reply(c_, xcb_get_geometry(c_, map->window), nullptr), &free);
-      if (geometry && geometry->width == width) return true;
-    }
-    return false;
-  }
-
- private:
-  xcb_connection_t* c_;
-  xcb_window_t root_;
-};
+  return false;
+}
 
 long ResidentKiB(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -79,10 +52,11 @@ void Measure(benchmark::State& state, const std::vector<std::string>& command, i
     const fs::path home = fs::temp_directory_path() / ("orbilux-bench-" + std::to_string(getpid()));
     fs::remove_all(home);
     fs::create_directories(home);
-    MapWatch watch;
+    testing_support::XUser watch;
+    watch.WatchMaps();
     const auto start = std::chrono::steady_clock::now();
     auto process = bench::StartProgram(command, home);
-    const bool mapped = watch.WaitForMapped(width);
+    const bool mapped = WaitForMapped(watch, width);
     const auto end = std::chrono::steady_clock::now();
     if (mapped && memory) {
       std::this_thread::sleep_for(std::chrono::seconds(2));

@@ -20,16 +20,17 @@ class Window;
 // (255 opaque), a line width, a text font and size, explicit clearing and flushing, and mouse events in
 // window coordinates. With Moveable set, dragging the window moves it.
 //
-// Its own events reach subclasses through the protected hooks below. A subclass that names its handlers
-// after the kit's events (Event_MouseDown and so on, with whole-pixel arguments) brings this class's
-// handlers into scope with a using-declaration, so that neither hides the other.
+// This class is the one place where the kit's mouse events (screen positions, single precision) become
+// the overlay's own (window positions, whole pixels): it takes the kit's events over for good, and an
+// overlay handles a press, drag, release or move by overriding the protected event of that name below,
+// and nothing else.
 class EasyOverlayWindow : public kit::OverlayWindowMBS {
  public:
-  // Handlers of the kit's mouse events.
-  bool Event_MouseMoved(float x, float y, int32_t modifiers, float dx, float dy) override;
-  bool Event_MouseUp(float x, float y, int32_t button, int32_t modifiers, int32_t clickCount) override;
-  bool Event_MouseDragged(float x, float y, int32_t button, float dx, float dy, int32_t modifiers) override;
-  bool Event_MouseDown(float x, float y, int32_t button, int32_t modifiers, int32_t clickCount) override;
+  // Handlers of the kit's mouse events; they raise the events below.
+  bool Event_MouseMoved(float x, float y, int32_t modifiers, float dx, float dy) final;
+  bool Event_MouseUp(float x, float y, int32_t button, int32_t modifiers, int32_t clickCount) final;
+  bool Event_MouseDragged(float x, float y, int32_t button, float dx, float dy, int32_t modifiers) final;
+  bool Event_MouseDown(float x, float y, int32_t button, int32_t modifiers, int32_t clickCount) final;
 
   // Makes the kit window at that screen place and size, shows it, and sets up the context and the
   // default drawing state. May be repeated: the one window is moved and resized.

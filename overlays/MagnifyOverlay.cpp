@@ -22,25 +22,15 @@ const Color kDragColour = RGB(0, 0, 255);
 
 int32_t MagnifyOverlay::SizeInUse(int32_t zoomSize) { return std::clamp<int32_t>(zoomSize, 200, 800); }
 
-bool MagnifyOverlay::MouseDown(int32_t x, int32_t y, int32_t button, int32_t modifiers, int32_t clickCount) {
-  return Event_MouseDown(x, y, button, modifiers, clickCount);
-}
-
-void MagnifyOverlay::MouseUp(int32_t x, int32_t y, int32_t button, int32_t modifiers, int32_t clickCount) {
-  Event_MouseUp(x, y, button, modifiers, clickCount);
-}
-
-void MagnifyOverlay::WindowDragAction(int32_t left, int32_t top) { Event_WindowDragAction(left, top); }
-
 // Taking the press makes the release come here, with or without a drag in between.
-bool MagnifyOverlay::Event_MouseDown(int32_t, int32_t, int32_t, int32_t, int32_t) { return true; }
+bool MagnifyOverlay::MouseDown(int32_t, int32_t, int32_t, int32_t, int32_t) { return true; }
 
-void MagnifyOverlay::Event_MouseUp(int32_t, int32_t, int32_t, int32_t, int32_t) {
+void MagnifyOverlay::MouseUp(int32_t, int32_t, int32_t, int32_t, int32_t) {
   Clear();
   Go(Left(), Top());
 }
 
-void MagnifyOverlay::Event_WindowDragAction(int32_t, int32_t) {
+void MagnifyOverlay::WindowDragAction(int32_t, int32_t) {
   Clear();
   DrawRing(kDragColour, SizeInUse(mCodeBaseGlv::pZoomSize));
   DrawWindow();

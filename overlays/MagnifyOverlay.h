@@ -9,12 +9,6 @@
 // rim alone in blue; each release captures the screen again where the window then stands.
 class MagnifyOverlay : public EasyOverlayWindow {
  public:
-  using EasyOverlayWindow::Event_MouseDown;
-  using EasyOverlayWindow::Event_MouseUp;
-
-  virtual bool Event_MouseDown(int32_t x, int32_t y, int32_t button, int32_t modifiers, int32_t clickCount);
-  virtual void Event_MouseUp(int32_t x, int32_t y, int32_t button, int32_t modifiers, int32_t clickCount);
-  virtual void Event_WindowDragAction(int32_t left, int32_t top);
   // Captures the screen under the window whose top-left corner is at (x, y) and draws it magnified.
   virtual void Go(int32_t x, int32_t y);
 

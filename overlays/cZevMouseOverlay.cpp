@@ -4,19 +4,10 @@
 
 using framework::RGB;
 
-bool cZevMouseOverlay::MouseDown(int32_t x, int32_t y, int32_t button, int32_t modifiers,
-                                 int32_t clickCount) {
-  return Event_MouseDown(x, y, button, modifiers, clickCount);
-}
-
-void cZevMouseOverlay::MouseUp(int32_t x, int32_t y, int32_t button, int32_t modifiers, int32_t clickCount) {
-  Event_MouseUp(x, y, button, modifiers, clickCount);
-}
-
 // Taking the press makes the release come here too; as the window is movable, a drag carries it along.
-bool cZevMouseOverlay::Event_MouseDown(int32_t, int32_t, int32_t, int32_t, int32_t) { return true; }
+bool cZevMouseOverlay::MouseDown(int32_t, int32_t, int32_t, int32_t, int32_t) { return true; }
 
-void cZevMouseOverlay::Event_MouseUp(int32_t, int32_t, int32_t, int32_t, int32_t) {
+void cZevMouseOverlay::MouseUp(int32_t, int32_t, int32_t, int32_t, int32_t) {
   Clear();
   sDrawCursor();
 }

@@ -8,12 +8,6 @@
 // clicks on its drawn pixels and can be dragged; at the release it draws the ring again where it stands.
 class cZevMouseOverlay : public EasyOverlayWindow {
  public:
-  // The kit's handlers of the base stay reachable beside the ones of this class.
-  using EasyOverlayWindow::Event_MouseDown;
-  using EasyOverlayWindow::Event_MouseUp;
-
-  virtual void Event_MouseUp(int32_t x, int32_t y, int32_t button, int32_t modifiers, int32_t clickCount);
-  virtual bool Event_MouseDown(int32_t x, int32_t y, int32_t button, int32_t modifiers, int32_t clickCount);
   // Draws the ring into the window as it stands: no clearing, no placing.
   virtual void sDrawCursor();
 

@@ -176,12 +176,7 @@ TEST_F(EndToEndOverlays, HotkeysWorkWithNumLockAndCapsLockOn) {
 TEST_F(EndToEndOverlays, ACombinationHeldByAnotherClientGivesAWarningAndTheOthersStillWork) {
   auto& x = program.X();
   // Another client holds Shift+Ctrl+P before the program starts.
-  const uint8_t p = x.KeycodeOf(XK_p);
-  auto* cookie_error =
-      xcb_request_check(x.Connection(), xcb_grab_key_checked(x.Connection(), 1, x.Root(),
-                                                             XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL, p,
-                                                             XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
-  ASSERT_EQ(cookie_error, nullptr);
+  ASSERT_TRUE(x.OccupyKey(XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL, x.KeycodeOf(XK_p)));
   x.SetRootPicture(PatternPicture(x.Width(), x.Height()));
   KeepWindowsAway();
   program.Start();

@@ -164,12 +164,7 @@ std::string ScreenGeometry(int height, int width, int left, int top) {
 }
 
 void MoveAndResize(RunningProgram& program, const Window& window, int x, int y, int width, int height) {
-  const uint32_t values[] = {static_cast<uint32_t>(x), static_cast<uint32_t>(y), static_cast<uint32_t>(width),
-                             static_cast<uint32_t>(height)};
-  xcb_configure_window(
-      program.X().Connection(), window.id,
-      XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
-  program.X().Sync();
+  program.X().MoveAndResize(window.id, x, y, width, height);
 }
 
 std::vector<Window> MappedWindowsNamed(RunningProgram& program, const std::string& title) {
@@ -180,19 +175,7 @@ std::vector<Window> MappedWindowsNamed(RunningProgram& program, const std::strin
 }
 
 bool HasInputFocus(RunningProgram& program, const Window& window) {
-  xcb_connection_t* c = program.X().Connection();
-  xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-  if (!focus) return false;
-  xcb_window_t at = focus->focus;
-  std::free(focus);
-  while (at != XCB_NONE && at != program.X().Root()) {
-    if (at == window.id) return true;
-    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, at), nullptr);
-    if (!tree) return false;
-    at = tree->parent;
-    std::free(tree);
-  }
-  return false;
+  return program.X().FocusWithin(window.id);
 }
 
 Window WaitForWindowNamed(RunningProgram& program, const std::string& title) {

@@ -52,9 +52,7 @@ void RunningProgram::StartTray() {
 
 void RunningProgram::SetXftDpi(int dpi) {
   const std::string resources = "Xft.dpi:\t" + std::to_string(dpi) + "\n";
-  xcb_change_property(x_->Connection(), XCB_PROP_MODE_REPLACE, x_->Root(), XCB_ATOM_RESOURCE_MANAGER,
-                      XCB_ATOM_STRING, 8, static_cast<uint32_t>(resources.size()), resources.data());
-  x_->Sync();
+  x_->SetTextProperty(x_->Root(), XCB_ATOM_RESOURCE_MANAGER, resources);
 }
 
 void RunningProgram::KeepWindowsAway() {

@@ -105,14 +105,8 @@ class SilentServer {
   Clock::time_point lastQuiet_ = Clock::now();
 };
 
-xcb_window_t WindowProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property) {
-  const auto cookie = xcb_get_property(c, 0, window, property, XCB_ATOM_WINDOW, 0, 1);
-  xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
-  xcb_window_t value = XCB_NONE;
-  if (reply && xcb_get_property_value_length(reply) == 4)
-    value = *static_cast<xcb_window_t*>(xcb_get_property_value(reply));
-  free(reply);
-  return value;
+xcb_window_t TransientFor(RunningProgram& program, xcb_window_t window) {
+  return program.X().Property32(window, XCB_ATOM_WM_TRANSIENT_FOR).value_or(XCB_NONE);
 }
 
 class EndToEndUpdate : public ::testing::Test {
@@ -124,8 +118,7 @@ class EndToEndUpdate : public ::testing::Test {
     std::string list;
     for (const Window& w : program.X().WindowsOfClass("orbilux"))
       list += std::to_string(w.id) + " \"" + w.name + "\"" + (w.mapped ? " mapped" : "") + " transient for " +
-              std::to_string(WindowProperty(program.X().Connection(), w.id, XCB_ATOM_WM_TRANSIENT_FOR)) +
-              "\n";
+              std::to_string(TransientFor(program, w.id)) + "\n";
     return list;
   }
 
@@ -136,8 +129,7 @@ class EndToEndUpdate : public ::testing::Test {
       const std::vector<Window> shown = MappedWindowsNamed(program, title);
       sheet = shown.empty() ? std::nullopt : std::optional(shown.front());
       const std::optional<Window> panel = ControlPanel(program);
-      return sheet && panel &&
-             WindowProperty(program.X().Connection(), sheet->id, XCB_ATOM_WM_TRANSIENT_FOR) == panel->id;
+      return sheet && panel && TransientFor(program, sheet->id) == panel->id;
     });
     EXPECT_TRUE(up) << "\"" << title << "\" within the control panel\n" << Windows() << program.Output();
     return up ? sheet : std::nullopt;
@@ -149,13 +141,10 @@ class EndToEndUpdate : public ::testing::Test {
     auto& x = program.X();
     const auto active = [&] { return HasInputFocus(program, window); };
     if (PollUntil(active, 5s)) return true;
-    xcb_get_geometry_reply_t* frame =
-        xcb_get_geometry_reply(x.Connection(), xcb_get_geometry(x.Connection(), window.frame), nullptr);
-    if (frame) {
+    if (const auto frame = x.GeometryOf(window.frame)) {
       x.MoveTo(window.x + window.width / 2, (frame->y + window.y) / 2);
       x.Click();
     }
-    free(frame);
     return PollUntil(active);
   }
 

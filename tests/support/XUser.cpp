@@ -1,7 +1,9 @@
 #include "tests/support/XUser.h"
 
 #include <X11/keysym.h>
+#include <xcb/shape.h>
 #include <xcb/xcb_keysyms.h>
+#include <xcb/xinput.h>
 #include <xcb/xtest.h>
 
 #include <algorithm>
@@ -84,6 +86,12 @@ void XUser::WarpTo(int x, int y) {
   Sync();
 }
 
+void XUser::XIWarpTo(int x, int y) {
+  // The virtual core pointer is device 2; positions are 16.16 fixed point.
+  xcb_input_xi_warp_pointer(c_, XCB_NONE, Root(), 0, 0, 0, 0, x * 65536, y * 65536, 2);
+  Sync();
+}
+
 void XUser::Button(int button, bool down) {
   xcb_test_fake_input(c_, down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, static_cast<uint8_t>(button),
                       XCB_CURRENT_TIME, XCB_NONE, 0, 0, XCB_NONE);
@@ -98,6 +106,12 @@ void XUser::Click(int button) {
 void XUser::Key(uint32_t keysym, bool down) {
   xcb_test_fake_input(c_, down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, KeycodeOf(keysym), XCB_CURRENT_TIME,
                       XCB_NONE, 0, 0, XCB_NONE);
+  Sync();
+}
+
+void XUser::KeyByCode(xcb_keycode_t keycode, bool down) {
+  xcb_test_fake_input(c_, down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keycode, XCB_CURRENT_TIME, XCB_NONE, 0, 0,
+                      XCB_NONE);
   Sync();
 }
 
@@ -122,7 +136,12 @@ xcb_keycode_t XUser::KeycodeOf(uint32_t keysym) {
 }
 
 uint16_t XUser::ModifierMaskOf(uint32_t keysym) {
-  const xcb_keycode_t keycode = KeycodeOf(keysym);
+  xcb_keycode_t keycode = 0;
+  try {
+    keycode = KeycodeOf(keysym);
+  } catch (const std::runtime_error&) {
+    return 0;  // no key makes it
+  }
   auto reply = Own(xcb_get_modifier_mapping_reply(c_, xcb_get_modifier_mapping(c_), nullptr));
   if (!reply) return 0;
   const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(reply.get());
@@ -139,22 +158,10 @@ uint16_t XUser::ModifierMaskOf(uint32_t keysym) {
 // combination taken by us.
 bool XUser::GrabbedElsewhere(const std::vector<uint32_t>& keysyms) {
   if (keysyms.empty()) return false;
-  const auto maskOf = [&](uint32_t keysym) -> uint16_t {
-    try {
-      return ModifierMaskOf(keysym);
-    } catch (const std::runtime_error&) {
-      return 0;  // no key makes it
-    }
-  };
   uint16_t modifiers = 0;
-  for (size_t i = 0; i + 1 < keysyms.size(); ++i) modifiers |= maskOf(keysyms[i]);
+  for (size_t i = 0; i + 1 < keysyms.size(); ++i) modifiers |= ModifierMaskOf(keysyms[i]);
   const xcb_keycode_t key = KeycodeOf(keysyms.back());
-  std::vector<uint16_t> combinations{modifiers};
-  for (uint16_t lock : {static_cast<uint16_t>(XCB_MOD_MASK_LOCK), maskOf(XK_Num_Lock), maskOf(XK_Scroll_Lock)}) {
-    if (lock == 0 || (modifiers & lock)) continue;
-    const size_t count = combinations.size();
-    for (size_t i = 0; i < count; ++i) combinations.push_back(static_cast<uint16_t>(combinations[i] | lock));
-  }
+  const std::vector<uint16_t> combinations = WithEveryLock(modifiers);
 
   xcb_grab_server(c_);
   std::vector<xcb_void_cookie_t> cookies;
@@ -170,6 +177,79 @@ bool XUser::GrabbedElsewhere(const std::vector<uint32_t>& keysyms) {
   xcb_ungrab_server(c_);
   Sync();
   return held;
+}
+
+std::vector<uint16_t> XUser::WithEveryLock(uint16_t modifiers) {
+  std::vector<uint16_t> combinations{modifiers};
+  for (uint16_t lock : {static_cast<uint16_t>(XCB_MOD_MASK_LOCK), ModifierMaskOf(XK_Num_Lock),
+                        ModifierMaskOf(XK_Scroll_Lock)}) {
+    if (lock == 0 || (modifiers & lock)) continue;
+    const size_t count = combinations.size();
+    for (size_t i = 0; i < count; ++i) combinations.push_back(static_cast<uint16_t>(combinations[i] | lock));
+  }
+  return combinations;
+}
+
+bool XUser::OccupyKey(uint16_t modifiers, xcb_keycode_t key) {
+  return !Own(xcb_request_check(
+      c_, xcb_grab_key_checked(c_, 1, Root(), modifiers, key, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)));
+}
+
+int XUser::KeyPressesReceived() {
+  Sync();
+  ReadEvents();
+  return keyPresses_;
+}
+
+void XUser::MapKey(xcb_keycode_t keycode, uint32_t keysym) {
+  auto mapping = Own(xcb_get_keyboard_mapping_reply(c_, xcb_get_keyboard_mapping(c_, keycode, 1), nullptr));
+  if (!mapping) throw std::runtime_error("XUser: no keyboard mapping for the key");
+  std::vector<xcb_keysym_t> syms(mapping->keysyms_per_keycode, XCB_NO_SYMBOL);
+  syms[0] = keysym;
+  xcb_change_keyboard_mapping(c_, 1, keycode, mapping->keysyms_per_keycode, syms.data());
+  Sync();
+}
+
+xcb_keycode_t XUser::SpareKey(xcb_keycode_t except) {
+  const xcb_setup_t* setup = xcb_get_setup(c_);
+  const int count = setup->max_keycode - setup->min_keycode + 1;
+  auto mapping = Own(xcb_get_keyboard_mapping_reply(
+      c_, xcb_get_keyboard_mapping(c_, setup->min_keycode, static_cast<uint8_t>(count)), nullptr));
+  if (!mapping) return 0;
+  const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(mapping.get());
+  const int per = mapping->keysyms_per_keycode;
+  for (int i = count - 1; i >= 0; --i) {
+    const auto keycode = static_cast<xcb_keycode_t>(setup->min_keycode + i);
+    const bool empty = std::all_of(syms + i * per, syms + (i + 1) * per,
+                                   [](xcb_keysym_t sym) { return sym == XCB_NO_SYMBOL; });
+    if (empty && keycode != except) return keycode;
+  }
+  return 0;
+}
+
+XUser::ModifierKeys XUser::ModifierMapping() {
+  auto mapping = Own(xcb_get_modifier_mapping_reply(c_, xcb_get_modifier_mapping(c_), nullptr));
+  if (!mapping) throw std::runtime_error("XUser: no modifier mapping");
+  const int per = mapping->keycodes_per_modifier;
+  const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(mapping.get());
+  ModifierKeys keys(8);
+  for (int modifier = 0; modifier < 8; ++modifier)
+    for (int i = 0; i < per; ++i)
+      if (const xcb_keycode_t code = codes[modifier * per + i])
+        keys[static_cast<size_t>(modifier)].push_back(code);
+  return keys;
+}
+
+bool XUser::SetModifierMapping(const ModifierKeys& keys) {
+  size_t per = 1;
+  for (const auto& ofOne : keys) per = std::max(per, ofOne.size());
+  std::vector<xcb_keycode_t> codes(8 * per, 0);
+  for (size_t modifier = 0; modifier < keys.size() && modifier < 8; ++modifier)
+    std::copy(keys[modifier].begin(), keys[modifier].end(),
+              codes.begin() + static_cast<ptrdiff_t>(modifier * per));
+  auto reply = Own(xcb_set_modifier_mapping_reply(
+      c_, xcb_set_modifier_mapping(c_, static_cast<uint8_t>(per), codes.data()), nullptr));
+  return reply && reply->status == XCB_MAPPING_STATUS_SUCCESS;
 }
 
 void XUser::PaintRoot(uint32_t rgb) {
@@ -224,6 +304,14 @@ void XUser::ReadEvents() {
         presses_.push_back({press->event, press->root_x, press->root_y, press->detail});
         break;
       }
+      case XCB_KEY_PRESS:
+        ++keyPresses_;
+        break;
+      case XCB_MAP_NOTIFY: {
+        const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event.get());
+        if (!map->override_redirect) mapped_.push_back(map->window);
+        break;
+      }
       default:
         break;  // errors of our own unchecked requests and events nobody here asks about
     }
@@ -233,6 +321,101 @@ void XUser::ReadEvents() {
 const std::vector<XUser::ButtonPress>& XUser::ButtonPresses() {
   ReadEvents();
   return presses_;
+}
+
+std::optional<XUser::Geometry> XUser::GeometryOf(xcb_window_t window) {
+  auto geometry = Own(xcb_get_geometry_reply(c_, xcb_get_geometry(c_, window), nullptr));
+  if (!geometry) return std::nullopt;
+  return Geometry{geometry->x, geometry->y, geometry->width, geometry->height};
+}
+
+void XUser::MoveWindow(xcb_window_t window, int x, int y) {
+  const uint32_t values[] = {static_cast<uint32_t>(x), static_cast<uint32_t>(y)};
+  xcb_configure_window(c_, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+  Sync();
+}
+
+void XUser::MoveAndResize(xcb_window_t window, int x, int y, int width, int height) {
+  const uint32_t values[] = {static_cast<uint32_t>(x), static_cast<uint32_t>(y), static_cast<uint32_t>(width),
+                             static_cast<uint32_t>(height)};
+  xcb_configure_window(
+      c_, window,
+      XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+  Sync();
+}
+
+void XUser::DestroyWindow(xcb_window_t window) {
+  xcb_destroy_window(c_, window);
+  Sync();
+}
+
+void XUser::KillClient(xcb_window_t window) {
+  xcb_kill_client(c_, window);
+  Sync();
+}
+
+bool XUser::GrabPointer(xcb_window_t window, bool confine) {
+  auto grab = Own(xcb_grab_pointer_reply(
+      c_,
+      xcb_grab_pointer(c_, 0, window, XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_BUTTON_PRESS,
+                       XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, confine ? window : XCB_NONE, XCB_NONE,
+                       XCB_CURRENT_TIME),
+      nullptr));
+  return grab && grab->status == XCB_GRAB_STATUS_SUCCESS;
+}
+
+void XUser::UngrabPointer() {
+  xcb_ungrab_pointer(c_, XCB_CURRENT_TIME);
+  Sync();
+}
+
+bool XUser::FocusWithin(xcb_window_t window) {
+  auto focus = Own(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+  if (!focus) return false;
+  xcb_window_t at = focus->focus;
+  while (at != XCB_NONE && at != Root()) {
+    if (at == window) return true;
+    auto tree = Own(xcb_query_tree_reply(c_, xcb_query_tree(c_, at), nullptr));
+    if (!tree) return false;
+    at = tree->parent;
+  }
+  return false;
+}
+
+std::optional<uint32_t> XUser::Property32(xcb_window_t window, xcb_atom_t property) {
+  auto reply = Own(xcb_get_property_reply(
+      c_, xcb_get_property(c_, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1), nullptr));
+  if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 4) return std::nullopt;
+  return *static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+}
+
+void XUser::SetTextProperty(xcb_window_t window, xcb_atom_t property, const std::string& text) {
+  xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window, property, XCB_ATOM_STRING, 8,
+                      static_cast<uint32_t>(text.size()), text.data());
+  Sync();
+}
+
+std::optional<int> XUser::InputShapeRectangles(xcb_window_t window) {
+  auto reply = Own(
+      xcb_shape_get_rectangles_reply(c_, xcb_shape_get_rectangles(c_, window, XCB_SHAPE_SK_INPUT), nullptr));
+  if (!reply) return std::nullopt;
+  return static_cast<int>(reply->rectangles_len);
+}
+
+void XUser::WatchMaps() {
+  const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  xcb_change_window_attributes(c_, Root(), XCB_CW_EVENT_MASK, &mask);
+  Sync();
+  ReadEvents();
+  mapped_.clear();
+}
+
+std::vector<XUser::Geometry> XUser::MappedSinceLastLook() {
+  ReadEvents();
+  std::vector<Geometry> found;
+  for (; !mapped_.empty(); mapped_.pop_front())
+    if (const std::optional<Geometry> geometry = GeometryOf(mapped_.front())) found.push_back(*geometry);
+  return found;
 }
 
 QImage XUser::Screenshot() { return Screenshot(0, 0, Width(), Height()); }

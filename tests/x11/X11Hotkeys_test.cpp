@@ -1,7 +1,5 @@
 #include "tests/x11/X11DesktopFixture.h"
 
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
 namespace x11_testing {
@@ -70,22 +68,17 @@ TEST_F(X11HotkeysTest, OtherCombinationsOfTheKeyDoNotFire) {
 }
 
 TEST_F(X11HotkeysTest, ACombinationAnotherClientHoldsIsRefusedAndLeftToIt) {
-  auto* c = user.Connection();
   const xcb_keycode_t s = user.KeycodeOf(kS);
   const uint16_t shiftCtrl = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL;
-  xcb_grab_key(c, 0, user.Root(), shiftCtrl, s, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
-  user.Sync();
+  ASSERT_TRUE(user.OccupyKey(shiftCtrl, s));
 
   EXPECT_FALSE(desk->registerHotkey(3, kShiftCtrlS));
   // The lock variants that were granted before the refusal were given back: the other client can
   // have them now.
   const uint16_t numLock = user.ModifierMaskOf(kNumLock);
   ASSERT_NE(numLock, 0);
-  std::unique_ptr<xcb_generic_error_t, decltype(&std::free)> error(
-      xcb_request_check(c, xcb_grab_key_checked(c, 0, user.Root(), shiftCtrl | numLock, s,
-                                                XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)),
-      &std::free);
-  EXPECT_FALSE(error) << "a lock variant of the refused combination is still held";
+  EXPECT_TRUE(user.OccupyKey(shiftCtrl | numLock, s))
+      << "a lock variant of the refused combination is still held";
 
   // The other hotkeys are not affected.
   EXPECT_TRUE(desk->registerHotkey(2, kShiftCtrlP));

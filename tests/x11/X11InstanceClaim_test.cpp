@@ -42,11 +42,7 @@ TEST(X11InstanceClaim, OneClaimAtATimeUntilItsConnectionEnds) {
          claim.reset();
          connection.reset();
        }},
-      {"the client killed, as in a crash",
-       [&](auto& claim, auto&) {
-         xcb_kill_client(user.Connection(), claim->window());
-         user.Sync();
-       }},
+      {"the client killed, as in a crash", [&](auto& claim, auto&) { user.KillClient(claim->window()); }},
   };
   for (const Ending& ending : endings) {
     SCOPED_TRACE(ending.name);

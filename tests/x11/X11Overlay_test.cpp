@@ -5,7 +5,6 @@
 
 #include <QPainter>
 
-#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -91,12 +90,7 @@ class X11OverlayTest : public X11DesktopTest {
   // The overlay's requests travel on another connection than the user's clicks: a changed input shape
   // has to be seen in place before clicking.
   int InputRectangles(const desktop::OverlaySurface& overlay) {
-    auto* c = user.Connection();
-    const xcb_window_t window = dynamic_cast<const desktop::X11Overlay&>(overlay).window();
-    std::unique_ptr<xcb_shape_get_rectangles_reply_t, decltype(&std::free)> reply(
-        xcb_shape_get_rectangles_reply(c, xcb_shape_get_rectangles(c, window, XCB_SHAPE_SK_INPUT), nullptr),
-        &std::free);
-    return reply ? static_cast<int>(reply->rectangles_len) : -1;
+    return user.InputShapeRectangles(dynamic_cast<const desktop::X11Overlay&>(overlay).window()).value_or(-1);
   }
   void Click(int x, int y, int button = 1) {
     user.MoveTo(x, y);
@@ -302,8 +296,7 @@ TEST_F(X11OverlayTest, ADiscThatGoesAndComesBackShowsExactlyItsPixels) {
   const Step& last = steps.back();
   const xcb_window_t cover = user.CreateWindow(last.left + 40, last.top + 30, 60, 90, 0x00ff00);
   user.Sync();
-  xcb_destroy_window(user.Connection(), cover);
-  user.Sync();
+  user.DestroyWindow(cover);
   EXPECT_TRUE(shows(last));
 }
 
@@ -390,14 +383,8 @@ TEST_F(X11OverlayTest, FollowsACompositorThatStartsAndEnds) {
   user.SetRootPicture(solid);
   constexpr uint32_t kBeneath = 0x20c040;
   const xcb_window_t beneath = user.CreateWindow(150, 100, 300, 250, kBeneath);
-  auto* c = user.Connection();
   const auto property = [&](xcb_window_t window, const char* name) -> uint32_t {
-    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-        xcb_get_property_reply(
-            c, xcb_get_property(c, 0, window, user.Atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1), nullptr),
-        &std::free);
-    if (!reply || xcb_get_property_value_length(reply.get()) != 4) return 0xffffffffu;
-    return *static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+    return user.Property32(window, user.Atom(name)).value_or(0xffffffffu);
   };
   for (const bool ignoreClicks : {false, true}) {
     SCOPED_TRACE(ignoreClicks ? "ignoring clicks" : "taking clicks");

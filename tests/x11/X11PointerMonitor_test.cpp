@@ -1,17 +1,12 @@
+#include "tests/support/MotionStream.h"
 #include "tests/x11/X11DesktopFixture.h"
 
-#include <xcb/xinput.h>
-#include <xcb/xtest.h>
-
-#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <memory>
 #include <string>
-#include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace x11_testing {
@@ -72,32 +67,20 @@ TEST_F(X11PointerMonitorTest, ReportsMovesAndReleasesWithPositions) {
 // Another program holding the pointer (a menu open, a drag in progress) does not stop the reports.
 TEST_F(X11PointerMonitorTest, KeepsReportingWhileAnotherClientGrabsThePointer) {
   const xcb_window_t window = user.CreateWindow(0, 0, 300, 300, 0x808080);
-  auto* c = user.Connection();
-  std::unique_ptr<xcb_grab_pointer_reply_t, decltype(&std::free)> grab(
-      xcb_grab_pointer_reply(
-          c,
-          xcb_grab_pointer(c, 0, window, XCB_EVENT_MASK_POINTER_MOTION, XCB_GRAB_MODE_ASYNC,
-                           XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
-          nullptr),
-      &std::free);
-  ASSERT_TRUE(grab);
-  ASSERT_EQ(grab->status, XCB_GRAB_STATUS_SUCCESS);
+  ASSERT_TRUE(user.GrabPointer(window, false));
 
   user.MoveTo(400, 300);
   EXPECT_TRUE(PollUntil([&] { return listener.movedTo(400, 300, false); }));
   user.Button(1, true);
   user.Button(1, false);
   EXPECT_TRUE(PollUntil([&] { return !listener.releases.empty(); }));
-  xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
+  user.UngrabPointer();
 }
 
 // A burst faster than any mouse: the reports catch up with the last position rather than replaying the
 // backlog one query at a time.
 TEST_F(X11PointerMonitorTest, ABurstOfMotionEndsAtTheLastPosition) {
-  auto* c = user.Connection();
-  for (int i = 0; i < 3000; ++i)
-    xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, user.Root(), static_cast<int16_t>(i % 600),
-                        static_cast<int16_t>(i % 400), XCB_NONE);
+  for (int i = 0; i < 3000; ++i) user.SendMoveTo(i % 600, i % 400);
   user.MoveTo(321, 123);
   ASSERT_TRUE(PollUntil([&] { return listener.movedTo(321, 123, false); }));
   EXPECT_LT(listener.moves.size(), 3001u);
@@ -119,24 +102,12 @@ TEST_F(X11PointerMonitorTest, AMovementThatGoesOnDuringTheQueriesEndsWhereThePoi
     // Coming from inside the screen, every motion before the last ones at another place.
     const int stepX = end.x < kScreenWidth / 2 ? 1 : -1, stepY = end.y < kScreenHeight / 2 ? 1 : -1;
     constexpr int kMotions = 400;
-    std::atomic<bool> sent{false};
-    std::thread mouse([&] {
-      xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-      const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-      auto motion = [&](int x, int y) {
-        xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, static_cast<int16_t>(x),
-                            static_cast<int16_t>(y), XCB_NONE);
-        xcb_flush(c);
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
-      };
-      for (int i = kMotions; i >= 0; --i) motion(end.x + stepX * i, end.y + stepY * (i / 2));
-      motion(end.lastX, end.lastY);
-      free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-      xcb_disconnect(c);
-      sent = true;
-    });
-    const bool arrived = PollUntil([&] { return sent && listener.movedTo(end.x, end.y, false); });
-    mouse.join();
+    std::vector<testing_support::MotionStream::Point> path;
+    for (int i = kMotions; i >= 0; --i) path.push_back({end.x + stepX * i, end.y + stepY * (i / 2)});
+    path.push_back({end.lastX, end.lastY});
+    testing_support::MotionStream mouse(std::move(path), std::chrono::microseconds(300));
+    const bool arrived = PollUntil([&] { return mouse.Done() && listener.movedTo(end.x, end.y, false); });
+    mouse.Wait();
     ASSERT_TRUE(arrived) << "last report at " << std::get<0>(listener.moves.back()) << ", "
                          << std::get<1>(listener.moves.back());
   }
@@ -161,18 +132,12 @@ TEST_F(X11DesktopTest, TheFirstReportIsWhereThePointerIsWhenListeningStarts) {
 // A program that warps the pointer (a window manager, `xdotool mousemove`, a toolkit through XInput)
 // makes no raw motion: the monitor hears of the warp itself and reports where the pointer went.
 TEST_F(X11PointerMonitorTest, AWarpByAnotherProgramIsReported) {
-  auto* c = user.Connection();
   struct Case {
     const char* name;
     std::function<void(int, int)> warp;
   } cases[] = {
       {"WarpPointer", [&](int x, int y) { user.WarpTo(x, y); }},
-      {"XIWarpPointer",
-       [&](int x, int y) {
-         // The virtual core pointer is device 2; positions are 16.16 fixed point.
-         xcb_input_xi_warp_pointer(c, XCB_NONE, user.Root(), 0, 0, 0, 0, x * 65536, y * 65536, 2);
-         user.Sync();
-       }},
+      {"XIWarpPointer", [&](int x, int y) { user.XIWarpTo(x, y); }},
   };
   for (const Case& warp : cases) {
     SCOPED_TRACE(warp.name);
@@ -188,19 +153,9 @@ TEST_F(X11PointerMonitorTest, AWarpByAnotherProgramIsReported) {
 // reported where the pointer is, and the movement there comes first, so that a listener that shows
 // something for the click shows it there. A click where the pointer was last reported adds no movement.
 TEST_F(X11PointerMonitorTest, AClickIsReportedWhereThePointerIs) {
-  auto* c = user.Connection();
   const xcb_window_t cage = user.CreateWindow(400, 300, 1, 1, 0x808080);
-  const auto confine = [&] {
-    std::free(
-        xcb_grab_pointer_reply(c,
-                               xcb_grab_pointer(c, 0, cage, XCB_EVENT_MASK_BUTTON_PRESS, XCB_GRAB_MODE_ASYNC,
-                                                XCB_GRAB_MODE_ASYNC, cage, XCB_NONE, XCB_CURRENT_TIME),
-                               nullptr));
-  };
-  const auto release = [&] {
-    xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
-    user.Sync();
-  };
+  const auto confine = [&] { user.GrabPointer(cage, true); };
+  const auto release = [&] { user.UngrabPointer(); };
   struct Case {
     const char* name;
     std::function<void()> act;
