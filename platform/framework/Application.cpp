@@ -57,6 +57,7 @@ struct RuntimeState {
   std::map<int32_t, int32_t> hotkeySignatures;
   Runtime::Wait wait;
   Runtime::Clock clock;
+  std::chrono::steady_clock::duration fetchSecond = std::chrono::seconds(1);
   kit::pixels::KeptFills keptFills;
   DialogPresenter* presenter = nullptr;  // not reset: see SetDialogPresenter
 
@@ -74,6 +75,7 @@ struct RuntimeState {
     hotkeySignatures.clear();
     wait = nullptr;
     clock = nullptr;
+    fetchSecond = std::chrono::seconds(1);
     keptFills.Clear();
   }
 };
@@ -195,6 +197,8 @@ std::chrono::system_clock::time_point RuntimeNow() {
   return State().clock ? State().clock() : std::chrono::system_clock::now();
 }
 
+std::chrono::steady_clock::duration RuntimeFetchSecond() { return State().fetchSecond; }
+
 kit::pixels::KeptFills& RuntimeKeptFills() { return State().keptFills; }
 
 DialogPresenter* SetDialogPresenter(DialogPresenter* presenter) {
@@ -219,6 +223,9 @@ Runtime::~Runtime() {
 
 void Runtime::SetWait(Wait wait) { State().wait = std::move(wait); }
 void Runtime::SetClock(Clock clock) { State().clock = std::move(clock); }
+void Runtime::SetFetchSecond(std::chrono::steady_clock::duration second) {
+  State().fetchSecond = second > second.zero() ? second : std::chrono::seconds(1);
+}
 
 bool Runtime::Start(Ref<Application> app) {
   State().app = app;

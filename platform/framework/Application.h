@@ -83,12 +83,15 @@ int32_t HotkeySignature(int32_t id);
 void RuntimeWait(double seconds);
 // Now, by the runtime's clock: the system clock unless replaced.
 std::chrono::system_clock::time_point RuntimeNow();
+// How long one second of a synchronous fetch's time limits lasts (see HTTPSocket::Get): a real second
+// unless replaced.
+std::chrono::steady_clock::duration RuntimeFetchSecond();
 // Whole-picture fills kept for the pictures the framework draws.
 kit::pixels::KeptFills& RuntimeKeptFills();
 
 // Owns the run of one application object on one desktop, and the process-wide state of the framework
 // and the kit: the application object and the quit request, the pointer and hotkey fan-outs, the wait,
-// the clock and the kept fills. Each starts afresh with a runtime and is put back when it ends, so that
+// the clock, the fetch's second and the kept fills. Each starts afresh with a runtime and is put back when it ends, so that
 // one test's listeners, wait or clock never reach the next. (The dialog presenter is the one exception:
 // it belongs to whoever installs it, for that one's lifetime; see SetDialogPresenter.) Without a runtime
 // the same state is there with its defaults. Qt's QApplication must exist before it.
@@ -106,6 +109,10 @@ class Runtime {
   using Clock = std::function<std::chrono::system_clock::time_point()>;
   void SetWait(Wait wait);
   void SetClock(Clock clock);
+  // Tests shorten the time limits of a synchronous fetch (the caller's silence allowance and the whole
+  // allowance): both count seconds of this length, so that a silent server costs a test a fraction of a
+  // second while the limits keep their proportions. Zero puts the real second back.
+  void SetFetchSecond(std::chrono::steady_clock::duration second);
 
   // Registers the application object and raises its Open event. Answers whether the program may go on
   // into the event loop (False once a quit was asked for).

@@ -73,13 +73,14 @@ struct LaterDelete {
 
 // The waits of one synchronous fetch: each ends after the silence allowed since the last sign of life
 // (a change of the connection's state, an arrival), and none goes beyond the fetch's whole allowance.
+// Both allowances count the runtime's fetch seconds.
 class FetchClock {
  public:
   using Clock = std::chrono::steady_clock;
 
   explicit FetchClock(int silenceSeconds)
-      : silence_(std::chrono::seconds(std::max(0, silenceSeconds))),
-        end_(Clock::now() + std::chrono::seconds(HTTPSocket::kMaxFetchSeconds)),
+      : silence_(RuntimeFetchSecond() * std::max(0, silenceSeconds)),
+        end_(Clock::now() + RuntimeFetchSecond() * HTTPSocket::kMaxFetchSeconds),
         silenceEnd_(Clock::now() + silence_) {}
 
   void Restart() { silenceEnd_ = Clock::now() + silence_; }

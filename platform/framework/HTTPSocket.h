@@ -45,7 +45,8 @@ class HTTPSocket : public std::enable_shared_from_this<HTTPSocket> {
   };
   // The synchronous fetch keeps this much of a body and ignores the rest, and ends after this long in
   // all however steadily the server trickles: a hostile server can neither exhaust the memory nor hold
-  // the program forever.
+  // the program forever. Its seconds, like those of its silence allowance, are the runtime's fetch
+  // seconds (RuntimeFetchSecond), real ones in the program.
   static constexpr int64_t kMaxPageBytes = 1024 * 1024;
   static constexpr int kMaxFetchSeconds = 30;
 

@@ -1,5 +1,5 @@
 // The runtime holds the process-wide state of the framework and the kit: what one runtime was given
-// (listeners, wait, clock) never reaches the next.
+// (listeners, wait, clock, fetch second) never reaches the next.
 #include "platform/desktop/virtual/VirtualDesktop.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Date.h"
@@ -24,7 +24,7 @@ class CountingListener : public desktop::PointerListener {
   void buttonReleased(double, double, int) override {}
 };
 
-TEST(RuntimeTest, WaitClockAndListenersLastAsLongAsTheRuntime) {
+TEST(RuntimeTest, WaitClockFetchSecondAndListenersLastAsLongAsTheRuntime) {
   testing_support::EnsureQtApp();
   desktop::VirtualDesktop desk({100, 100});
   CountingListener listener;
@@ -33,6 +33,8 @@ TEST(RuntimeTest, WaitClockAndListenersLastAsLongAsTheRuntime) {
     framework::Runtime runtime(desk);
     runtime.SetWait([&](double seconds) { waits.push_back(seconds); });
     runtime.SetClock([] { return std::chrono::system_clock::from_time_t(0) + std::chrono::hours(24 * 400); });
+    runtime.SetFetchSecond(std::chrono::milliseconds(20));
+    EXPECT_EQ(framework::RuntimeFetchSecond(), std::chrono::milliseconds(20));
     ASSERT_TRUE(listener.Listen());
     desk.movePointer(10, 10);
     framework::RuntimeWait(30);
@@ -49,6 +51,7 @@ TEST(RuntimeTest, WaitClockAndListenersLastAsLongAsTheRuntime) {
   EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(20)) << "the real wait";
   EXPECT_EQ(waits.size(), 1u);
   EXPECT_NE(framework::Date().Year(), 1971) << "the system's clock";
+  EXPECT_EQ(framework::RuntimeFetchSecond(), std::chrono::seconds(1)) << "a real second";
 }
 
 }  // namespace
