@@ -16,9 +16,11 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 #include <arpa/inet.h>
@@ -370,6 +372,32 @@ TEST_F(HTTPSocketTest, DownloadsAnArchiveByteForByteWithProgress) {
 
 // Only the whole file is a completion: an answer cut short, an error page or a redirect is an error, and
 // a file that was there keeps what it held until the file's own bytes arrive.
+namespace {
+bool NetworkLibraryLoaded() {
+  std::ifstream maps("/proc/self/maps");
+  std::stringstream text;
+  text << maps.rdbuf();
+  return text.str().find("libQt6Network") != std::string::npos;
+}
+}  // namespace
+
+// The network library and what it loads come with the first download, never with the program's start or
+// its version check. Checked in a process started afresh, where nothing has downloaded before.
+TEST_F(HTTPSocketTest, OnlyADownloadLoadsTheNetworkLibrary) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        if (NetworkLibraryLoaded()) ::_exit(1);
+        ScriptedServer server([](ServerConnection& c) { c.Send(ScriptedServer::Answer("archive")); });
+        auto socket = New<RecordingSocket>();
+        if (socket->Get(server.Host() + "/p.html", 5) != "archive" || NetworkLibraryLoaded()) ::_exit(2);
+        socket->Get(server.Host() + "/a.zip", FileInHome("a.zip"));
+        if (!PollUntil([&] { return socket->Ended(); }) || socket->completions != 1) ::_exit(3);
+        ::_exit(NetworkLibraryLoaded() && ReadFile(home.Path() / "a.zip") == "archive" ? 0 : 4);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
 TEST_F(HTTPSocketTest, ADownloadCompletesOnlyWithTheWholeFile) {
   const std::string part = DownloadBytes(100000);
   const std::string old = "the archive that was there";
