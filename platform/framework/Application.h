@@ -91,10 +91,11 @@ kit::pixels::KeptFills& RuntimeKeptFills();
 
 // Owns the run of one application object on one desktop, and the process-wide state of the framework
 // and the kit: the application object and the quit request, the pointer and hotkey fan-outs, the wait,
-// the clock, the fetch's second and the kept fills. Each starts afresh with a runtime and is put back when it ends, so that
-// one test's listeners, wait or clock never reach the next. (The dialog presenter is the one exception:
-// it belongs to whoever installs it, for that one's lifetime; see SetDialogPresenter.) Without a runtime
-// the same state is there with its defaults. Qt's QApplication must exist before it.
+// the clock, the fetch's second and the kept fills. Each starts afresh with a runtime and is put back
+// when it ends, so that one test's listeners, wait or clock never reach the next. (The dialog presenter
+// is the one exception: it belongs to whoever installs it, for that one's lifetime; see
+// SetDialogPresenter.) Without a runtime the same state is there with its defaults. Qt's QApplication
+// must exist before it.
 class Runtime {
  public:
   explicit Runtime(desktop::Desktop& desktop);
