@@ -67,6 +67,9 @@ desktop::DeviceScale DesktopScale();
 void RuntimeWait(double seconds);
 // Now, by the runtime's clock: the system clock unless replaced.
 std::chrono::system_clock::time_point RuntimeNow();
+// How long one second of a synchronous fetch's time limits lasts (see HTTPSocket::Get): a real second
+// unless replaced.
+std::chrono::steady_clock::duration RuntimeFetchSecond();
 // Whole-picture fills kept for the pictures the framework draws.
 pixels::KeptFills& RuntimeKeptFills();
 

@@ -2,10 +2,9 @@
 
 #include "platform/framework/Application.h"
 #include "platform/framework/FolderItem.h"
+#include "platform/framework/HTTPConnection.h"
 #include "platform/framework/HTTPMessage.h"
 
-#include <QNetworkProxy>
-#include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
 
@@ -30,24 +29,6 @@
 namespace framework {
 namespace {
 
-int CodeOf(QAbstractSocket::SocketError error) {
-  switch (error) {
-    case QAbstractSocket::ConnectionRefusedError:
-      return HTTPSocket::kConnectionRefused;
-    case QAbstractSocket::HostNotFoundError:
-      return HTTPSocket::kHostNotFound;
-    case QAbstractSocket::NetworkError:
-      return HTTPSocket::kUnreachable;
-    case QAbstractSocket::SocketTimeoutError:
-      return HTTPSocket::kTimedOut;
-    default:
-      return HTTPSocket::kConnectionFailed;
-  }
-}
-
-// The request is ours to the byte: no proxy may rewrite it.
-void MakeDirect(QTcpSocket& socket) { socket.setProxy(QNetworkProxy::NoProxy); }
-
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -58,28 +39,20 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// A socket is never deleted inside one of its own signals: its slots may be what ends the transfer.
-struct LaterDelete {
-  void operator()(QTcpSocket* socket) const {
-    socket->disconnect();
-    socket->abort();
-    socket->deleteLater();
-  }
-};
-
 // The synchronous fetch runs on a plain non-blocking socket and poll(). It never serves the event loop,
-// so Qt's socket brings it nothing, and setting one up and taking it down costs more than fetching a
-// small page.
+// so a connection of the HTTP module would bring it nothing but the module's loading, and setting one
+// up and taking it down costs more than fetching a small page.
 
 // The waits of one synchronous fetch: each ends after the silence allowed since the last sign of life
 // (a change of the connection's state, an arrival), and none goes beyond the fetch's whole allowance.
+// Both allowances count the runtime's fetch seconds.
 class FetchClock {
  public:
   using Clock = std::chrono::steady_clock;
 
   explicit FetchClock(int silenceSeconds)
-      : silence_(std::chrono::seconds(std::max(0, silenceSeconds))),
-        end_(Clock::now() + std::chrono::seconds(HTTPSocket::kMaxFetchSeconds)),
+      : silence_(RuntimeFetchSecond() * std::max(0, silenceSeconds)),
+        end_(Clock::now() + RuntimeFetchSecond() * HTTPSocket::kMaxFetchSeconds),
         silenceEnd_(Clock::now() + silence_) {}
 
   void Restart() { silenceEnd_ = Clock::now() + silence_; }
@@ -251,15 +224,12 @@ int SendAll(int fd, std::string_view bytes, FetchClock& clock) {
 // One asynchronous download. It may be destroyed by the events it raises (through Close, a new Get or
 // the end of its socket), so every handler checks that it is still alive after raising one and then
 // touches nothing. Until its last event it holds its socket, so that a download nobody else holds runs
-// to its end instead of stopping without a word.
+// to its end instead of stopping without a word. Its connection comes from the HTTP module, loaded only
+// when a download gets as far as connecting.
 class HTTPSocket::Transfer {
  public:
   Transfer(HTTPSocket& owner, String url, Ref<FolderItem> file)
-      : owner_(owner), url_(std::move(url)), file_(std::move(file)), socket_(new QTcpSocket) {
-    MakeDirect(*socket_);
-    // Bounded buffering: what arrives is written out at each arrival, never held whole.
-    socket_->setReadBufferSize(1024 * 1024);
-  }
+      : owner_(owner), url_(std::move(url)), file_(std::move(file)) {}
 
   ~Transfer() {
     *alive_ = false;
@@ -276,33 +246,26 @@ class HTTPSocket::Transfer {
     if (fd_ < 0) return FailLater(kFileError);
     if (!address.valid) return FailLater(kBadAddress);
     request_ = HTTPRequest(address);
-    QObject::connect(socket_.get(), &QTcpSocket::connected, [this] {
-      connected_ = true;
-      socket_->write(request_.data(), static_cast<qint64>(request_.size()));
-    });
-    QObject::connect(socket_.get(), &QTcpSocket::readyRead, [this] { OnArrival(); });
-    QObject::connect(socket_.get(), &QTcpSocket::disconnected, [this] { OnEnd(); });
-    QObject::connect(socket_.get(), &QTcpSocket::errorOccurred, [this](QAbstractSocket::SocketError error) {
-      // Once connected, any end of the connection ends the answer, and the answer tells whether it was
-      // whole.
-      if (connected_)
-        OnEnd();
-      else
-        Fail(CodeOf(error));
-    });
-    socket_->connectToHost(QString::fromStdString(address.host), address.port);
+    connection_ = HTTPConnection::Make();
+    if (!connection_) return FailLater(kConnectionFailed);
+    connection_->Open(
+        address.host, address.port,
+        {.connected = [this] { connection_->Write(request_); },
+         .arrived = [this] { OnArrival(); },
+         // Any end of the connection ends the answer, and the answer tells whether it was whole.
+         .ended = [this] { OnEnd(); },
+         .failed = [this](int code) { Fail(code); }});
   }
 
  private:
   void OnArrival() {
-    if (done_ || !Take(socket_->readAll())) return;
+    if (done_ || !Take(connection_->Read())) return;
     if (reader_.Complete()) OnEnd();
   }
 
   // Reads what arrived; false when the transfer has ended, by a failure or through a handler.
-  bool Take(const QByteArray& data) {
-    const std::string_view body =
-        reader_.Take(std::string_view(data.constData(), static_cast<size_t>(data.size())));
+  bool Take(const std::string& data) {
+    const std::string_view body = reader_.Take(data);
     if (!reader_.HeadersDone()) {
       if (!reader_.Complete()) return true;
       Fail(kNotTheFile);
@@ -328,10 +291,10 @@ class HTTPSocket::Transfer {
   void OnEnd() {
     if (done_) return;
     // What the socket still holds belongs to the answer.
-    if (socket_->bytesAvailable() > 0 && !reader_.Complete() && !Take(socket_->readAll())) return;
+    if (connection_->Pending() && !reader_.Complete() && !Take(connection_->Read())) return;
     if (!reader_.HeadersDone() || reader_.BodyBytes() < reader_.ContentLength()) return Fail(kCutShort);
     done_ = true;
-    socket_->abort();
+    connection_->Abort();
     // An empty archive replaces the file as well.
     if (!StartFile() || !CloseFile()) return Fail(kFileError);
     // Copies: the handler may end this transfer while it still reads its arguments.
@@ -344,7 +307,7 @@ class HTTPSocket::Transfer {
 
   void Fail(int code) {
     done_ = true;
-    socket_->abort();
+    if (connection_) connection_->Abort();
     CloseFile();
     owner_.errorCode_ = code;
     RaiseLast([&](HTTPSocket& s) { s.Event_Error(code); });
@@ -353,7 +316,7 @@ class HTTPSocket::Transfer {
   // Even a failure known at once arrives as an event on the loop, after Get has returned, and only while
   // this transfer still exists: a Close, another Get or the socket's end in between leaves it unsaid.
   void FailLater(int code) {
-    QTimer::singleShot(0, socket_.get(), [alive = std::weak_ptr<bool>(alive_), this, code] {
+    QTimer::singleShot(0, [alive = std::weak_ptr<bool>(alive_), this, code] {
       if (!alive.expired() && *alive.lock()) Fail(code);
     });
   }
@@ -389,13 +352,12 @@ class HTTPSocket::Transfer {
   HTTPSocket& owner_;
   String url_;
   Ref<FolderItem> file_;
-  std::unique_ptr<QTcpSocket, LaterDelete> socket_;
+  std::unique_ptr<HTTPConnection> connection_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::shared_ptr<HTTPSocket> keepOwner_;
   String request_;
   HTTPAnswerReader reader_;
   int fd_ = -1;
-  bool connected_ = false;
   bool started_ = false;
   bool done_ = false;
 };

@@ -45,7 +45,8 @@ class HTTPSocket : public std::enable_shared_from_this<HTTPSocket> {
   };
   // The synchronous fetch keeps this much of a body and ignores the rest, and ends after this long in
   // all however steadily the server trickles: a hostile server can neither exhaust the memory nor hold
-  // the program forever.
+  // the program forever. Its seconds, like those of its silence allowance, are the runtime's fetch
+  // seconds (RuntimeFetchSecond), real ones in the program.
   static constexpr int64_t kMaxPageBytes = 1024 * 1024;
   static constexpr int kMaxFetchSeconds = 30;
 
@@ -68,7 +69,9 @@ class HTTPSocket : public std::enable_shared_from_this<HTTPSocket> {
   // follow on the event loop, never inside Get: ReceiveProgress for every arrival, DownloadComplete when
   // the whole answer has arrived, Error when anything else ends the download (then what was written
   // stays, as after Close). No time-out applies. The download keeps the socket alive until it ends, so
-  // nothing but Close, another Get or its own end stops it. Starting a download ends the one before.
+  // nothing but Close, another Get or its own end stops it. Starting a download ends the one before. The
+  // first download to connect loads the HTTP module (see HTTPConnection); without it, a download ends
+  // with error 7.
   void Get(const String& url, const Ref<FolderItem>& file);
 
   // Ends the connection at once. No event of the download follows, not even one already on its way.

@@ -29,6 +29,7 @@ struct RunState {
   int exitCode = 0;
   Runtime::Wait wait;
   Runtime::Clock clock;
+  std::chrono::steady_clock::duration fetchSecond = std::chrono::seconds(1);
 };
 
 RuntimeValue<RunState> gRun;
@@ -120,6 +121,8 @@ void RuntimeWait(double seconds) {
   }
 }
 
+std::chrono::steady_clock::duration RuntimeFetchSecond() { return State().fetchSecond; }
+
 std::chrono::system_clock::time_point RuntimeNow() {
   return State().clock ? State().clock() : std::chrono::system_clock::now();
 }
@@ -149,6 +152,10 @@ Runtime::~Runtime() {
 
 void Runtime::SetWait(Wait wait) { State().wait = std::move(wait); }
 void Runtime::SetClock(Clock clock) { State().clock = std::move(clock); }
+
+void Runtime::SetFetchSecond(std::chrono::steady_clock::duration second) {
+  State().fetchSecond = second > second.zero() ? second : std::chrono::seconds(1);
+}
 
 bool Runtime::Start(Ref<Application> app) {
   State().app = app;

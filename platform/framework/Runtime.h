@@ -35,6 +35,10 @@ class Runtime {
   using Clock = std::function<std::chrono::system_clock::time_point()>;
   void SetWait(Wait wait);
   void SetClock(Clock clock);
+  // Tests shorten the time limits of a synchronous fetch (the caller's silence allowance and the whole
+  // allowance): both count seconds of this length, so that a silent server costs a test a fraction of a
+  // second while the limits keep their proportions. Zero puts the real second back.
+  void SetFetchSecond(std::chrono::steady_clock::duration second);
 
   // Registers the application object and raises its Open event. Answers whether the program may go on
   // into the event loop (False once a quit was asked for).

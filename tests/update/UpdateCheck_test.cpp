@@ -4,6 +4,7 @@
 #include "app/wGeneralSettings.h"
 #include "app/wMain.h"
 #include "platform/framework/FolderItem.h"
+#include "platform/framework/HTTPSocket.h"
 #include "platform/framework/Window.h"
 #include "tests/support/HttpTestServers.h"
 #include "tests/support/PollUntil.h"
@@ -62,9 +63,16 @@ const String kPage12 =
     "<html><version>1.2</version><url>URL</url><name>Orbilux 1.2</name><description>Sharper "
     "ring</description>";
 
+// The checks' time limits run in seconds of this length: a silent server costs a test a fraction of a
+// second, and the limits keep their proportions.
+constexpr std::chrono::duration<double> kFetchSecond = 200ms;
+
 class UpdateCheckTest : public testing_support::ProgramFixture {
  protected:
-  UpdateCheckTest() { cAutoUpdate::UpdateHost() = testing_support::RefusingHost(); }
+  UpdateCheckTest() {
+    cAutoUpdate::UpdateHost() = testing_support::RefusingHost();
+    runtime->SetFetchSecond(std::chrono::duration_cast<std::chrono::steady_clock::duration>(kFetchSecond));
+  }
 
   void OpenWithFlags(const char* updateAtStartup, const char* controlPanel) {
     WriteFile(home.Config() / "OrbiluxGeneralSettings.ini",
@@ -234,9 +242,11 @@ TEST_F(UpdateCheckTest, ServersThatFailOrStaySilentGiveUnavailable) {
     ServeScript(c.script);
     const auto start = Clock::now();
     Check(true);
-    const double waited = std::chrono::duration<double>(Clock::now() - start).count();
+    // In fetch seconds: the silent server gets its five, and neither check runs to the fetch's whole
+    // allowance.
+    const double waited = (Clock::now() - start) / kFetchSecond;
     EXPECT_GE(waited, c.atLeast) << c.what;
-    EXPECT_LT(waited, c.atLeast + 10) << c.what;
+    EXPECT_LT(waited, HTTPSocket::kMaxFetchSeconds) << c.what;
     ASSERT_FALSE(dialogs.Shown().empty()) << c.what;
     EXPECT_EQ(dialogs.Shown().back().message, kUnavailable) << c.what;
   }
@@ -251,17 +261,17 @@ TEST_F(UpdateCheckTest, ASlowButSteadyServerIsWaitedFor) {
   OpenWithFlags("FALSE", "FALSE");
   ServeScript([](ServerConnection& c) {
     const std::string answer = ScriptedServer::Answer(kPage12);
-    // Four pieces two seconds apart: more than the 5 s in all, never 5 s of silence.
+    // Four pieces two fetch seconds apart: more than the check's 5 in all, never 5 of silence.
     const size_t piece = answer.size() / 4 + 1;
     for (size_t at = 0; at < answer.size(); at += piece) {
-      if (at) std::this_thread::sleep_for(2s);
+      if (at) std::this_thread::sleep_for(2 * kFetchSecond);
       c.Send(answer.substr(at, piece));
     }
   });
   dialogs.AnswerNext(1);
   const auto start = Clock::now();
   Ref<OpenChecker> checker = Check(false);
-  EXPECT_GE(std::chrono::duration<double>(Clock::now() - start).count(), 5.5);
+  EXPECT_GE((Clock::now() - start) / kFetchSecond, 5.5);
   ASSERT_EQ(dialogs.Shown().size(), 1u);
   EXPECT_EQ(dialogs.Shown()[0].message, "Version Available: 1.2");
   EXPECT_EQ(checker->UpdateDescription, "Sharper ring");
