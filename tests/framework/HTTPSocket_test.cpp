@@ -1,6 +1,7 @@
 #include "platform/framework/HTTPSocket.h"
 #include "platform/desktop/virtual/VirtualDesktop.h"
 #include "platform/framework/Application.h"
+#include "platform/framework/Runtime.h"
 #include "platform/framework/FolderItem.h"
 #include "platform/framework/HTTPMessage.h"
 #include "tests/support/ChildProcess.h"
