@@ -1,6 +1,7 @@
 #include "app/Orbilux.h"
 #include "app/mCodeBaseGlv.h"
 #include "bench/BenchEnvironment.h"
+#include "bench/ProcessCpu.h"
 #include "overlays/MagnifyOverlay.h"
 #include "platform/desktop/x11/X11Desktop.h"
 #include "platform/framework/Application.h"
@@ -64,11 +65,16 @@ class MagnifierOn {
 void BM_MagnifierGo(benchmark::State& state) {
   MagnifierOn magnifier(static_cast<int>(state.range(0)));
   Runtime().SetWait([](double) {});
+  const double serverBefore = ServerCpuSeconds();
   for (auto _ : state) {
     (*magnifier).Clear();
     (*magnifier).Go(kLeft, kTop);
     Desk().sync();
   }
+  // The X server's share: its processor time per Go, beside the program's own in the CPU column.
+  if (serverBefore >= 0 && state.iterations() > 0)
+    state.counters["server_us"] =
+        (ServerCpuSeconds() - serverBefore) / static_cast<double>(state.iterations()) * 1e6;
   Runtime().SetWait(nullptr);
 }
 BENCHMARK(BM_MagnifierGo)->Arg(200)->Arg(400)->Arg(800)->UseRealTime()->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/framework/Graphics.h"
+#include "platform/framework/PicturePixels.h"
 #include "platform/framework/Ref.h"
 
 #include <QImage>
@@ -19,7 +20,7 @@ class DockItemT {
   void ResetIcon();
 
  private:
-  std::shared_ptr<QImage> icon_;
+  std::shared_ptr<PicturePixels> icon_;
   Ref<framework::Graphics> graphics_;
 };
 

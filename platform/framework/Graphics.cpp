@@ -3,6 +3,8 @@
 #include "platform/framework/Application.h"
 #include "platform/framework/Fonts.h"
 #include "platform/framework/Picture.h"
+#include "platform/framework/PicturePixels.h"
+#include "platform/pixels/Enlargement.h"
 #include "platform/pixels/KeptFills.h"
 #include "platform/pixels/PixelRoutines.h"
 
@@ -25,7 +27,7 @@ pixels::KeptFills& Kept() { return RuntimeKeptFills(); }
 
 }  // namespace
 
-Graphics::Graphics(std::shared_ptr<QImage> target, desktop::DeviceScale scale)
+Graphics::Graphics(std::shared_ptr<PicturePixels> target, desktop::DeviceScale scale)
     : target_(std::move(target)), scale_(scale) {}
 
 QRect Graphics::toDevice(int x, int y, int width, int height) const {
@@ -48,7 +50,7 @@ QImage Graphics::FilledPixels(int width, int height, Color colour) {
 
 void Graphics::FillRect(int x, int y, int width, int height) {
   if (width <= 0 || height <= 0) return;
-  QImage& target = *target_;
+  QImage& target = target_->Write();
   const QRect box = toDevice(x, y, width, height);
   if (target.format() == QImage::Format_ARGB32_Premultiplied && box.contains(target.rect())) {
     // Every pixel gets the colour (colours here are opaque): the outcome does not depend on the ground.
@@ -61,7 +63,7 @@ void Graphics::FillRect(int x, int y, int width, int height) {
 
 void Graphics::FillOval(int x, int y, int width, int height) {
   if (width <= 0 || height <= 0) return;
-  QImage& target = *target_;
+  QImage& target = target_->Write();
   const QRect box = toDevice(x, y, width, height);
   const bool onKeptGround = !target.isNull() && Kept().IsKept(target);
   const pixels::KeptFills::Key key{target.cacheKey(), target.size(), box, ToQColor(foreColor_).rgba(), true};
@@ -83,8 +85,8 @@ void Graphics::FillOval(int x, int y, int width, int height) {
 
 void Graphics::DrawPicture(const Ref<Picture>& picture, int x, int y, int width, int height, int sourceX,
                            int sourceY, int sourceWidth, int sourceHeight) {
-  const QImage& source = picture->Pixels();
   if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return;
+  const QImage& source = picture->Pixels();
   const QRect to = toDevice(x, y, width, height);
   const desktop::DeviceScale& from = picture->Scale();
   const QRect part(from.toDevice(sourceX), from.toDevice(sourceY), from.toDevice(sourceWidth),
@@ -92,14 +94,26 @@ void Graphics::DrawPicture(const Ref<Picture>& picture, int x, int y, int width,
   if (to.isEmpty() || part.isEmpty()) return;
   const bool wholeScale = to.width() % part.width() == 0 && to.height() % part.height() == 0 &&
                           to.width() / part.width() == to.height() / part.height();
-  QImage& target = *target_;
-  if (wholeScale && target.format() == QImage::Format_ARGB32_Premultiplied &&
-      source.format() == QImage::Format_ARGB32_Premultiplied) {
-    pixels::EnlargeInBlocks(source, part.x(), part.y(), target, to.x(), to.y(), to.width(), to.height(),
-                            to.width() / part.width());
-    return;
+  if (wholeScale && source.format() == QImage::Format_ARGB32_Premultiplied) {
+    const int factor = to.width() / part.width();
+    // Every pixel of this picture comes from the source, whatever it held before: the enlargement is held
+    // as it is, and made only for whoever reads the pixels.
+    const QSize size = target_->Held() ? target_->Held()->size() : target_->Read().size();
+    if (to == QRect(QPoint(0, 0), size) && pixels::Enlargement::Covers(source, part.topLeft(), factor, size)) {
+      const QImage& current = target_->Read();
+      if (current.format() == QImage::Format_ARGB32_Premultiplied && current.devicePixelRatio() == 1) {
+        target_->Hold(pixels::Enlargement(source, part.topLeft(), factor, size));
+        return;
+      }
+    }
+    QImage& target = target_->Write();
+    if (target.format() == QImage::Format_ARGB32_Premultiplied) {
+      pixels::EnlargeInBlocks(source, part.x(), part.y(), target, to.x(), to.y(), to.width(), to.height(),
+                              factor);
+      return;
+    }
   }
-  QPainter painter(&target);
+  QPainter painter(&target_->Write());
   painter.drawImage(to, source, part);
 }
 
@@ -108,10 +122,11 @@ double Graphics::StringWidth(const String& text) const {
 }
 
 void Graphics::DrawCautionIcon(int x, int y) {
-  QPainter painter(target_.get());
+  QImage& target = target_->Write();
+  QPainter painter(&target);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.scale(scale_.factor, scale_.factor);
-  const double size = scale_.fromDevice(std::min(target_->width(), target_->height())) / 2.0;
+  const double size = scale_.fromDevice(std::min(target.width(), target.height())) / 2.0;
   QPainterPath triangle;
   triangle.moveTo(x + size / 2, y);
   triangle.lineTo(x + size, y + size);

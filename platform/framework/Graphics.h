@@ -12,6 +12,7 @@
 namespace framework {
 
 class Picture;
+class PicturePixels;
 
 // The framework's drawing surface over a picture's pixels (or the dock icon's). Window-style
 // coordinates: origin top left, y downwards, whole pixels of the picture's logical size. Over pixels at a
@@ -19,7 +20,7 @@ class Picture;
 // shapes fill whole device pixels and a picture of the same logical size covers the same ones.
 class Graphics {
  public:
-  explicit Graphics(std::shared_ptr<QImage> target, desktop::DeviceScale scale = {});
+  explicit Graphics(std::shared_ptr<PicturePixels> target, desktop::DeviceScale scale = {});
 
   Color ForeColor() const { return foreColor_; }
   void ForeColor(Color c) { foreColor_ = c; }
@@ -33,15 +34,14 @@ class Graphics {
   void FillOval(int x, int y, int width, int height);
   // The source rectangle of a picture scaled into the destination rectangle, each in its own picture's
   // logical pixels. A whole-number enlargement of the pixels copies each source pixel into a block of
-  // pixels: exact, no blur (the magnifier's two times of a capture at the screen's own scale).
+  // pixels: exact, no blur (the magnifier's two times of a capture at the screen's own scale). One that
+  // covers every pixel of this picture is held as such (PicturePixels) and made when it is needed.
   void DrawPicture(const Ref<Picture>& picture, int x, int y, int width, int height, int sourceX, int sourceY,
                    int sourceWidth, int sourceHeight);
   // The text's width in pixels in TextFont at TextSize.
   double StringWidth(const String& text) const;
   // A caution badge (a yellow triangle with "!") whose top-left corner is at (x, y).
   void DrawCautionIcon(int x, int y);
-
-  const std::shared_ptr<QImage>& Target() const { return target_; }
 
   // Pixels of one colour (premultiplied ARGB32), as a whole picture filled with it; the same pixels are
   // shared by every caller that asks for the same size and colour while they are kept.
@@ -50,7 +50,7 @@ class Graphics {
  private:
   QRect toDevice(int x, int y, int width, int height) const;
 
-  std::shared_ptr<QImage> target_;
+  std::shared_ptr<PicturePixels> target_;
   desktop::DeviceScale scale_;
   Color foreColor_ = 0;
   String textFont_ = "System";

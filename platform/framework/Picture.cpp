@@ -12,7 +12,7 @@
 namespace framework {
 
 Picture::Picture(int width, int height, int depth, desktop::DeviceScale scale)
-    : image_(std::make_shared<QImage>(framework::Graphics::FilledPixels(
+    : image_(std::make_shared<PicturePixels>(framework::Graphics::FilledPixels(
           scale.toDevice(width), scale.toDevice(height), RGB(255, 255, 255)))),
       width_(width),
       height_(height),
@@ -22,13 +22,20 @@ Picture::Picture(int width, int height, int depth, desktop::DeviceScale scale)
 Picture::Picture(const QImage& pixels) : Picture(pixels, pixels.width(), pixels.height(), {}) {}
 
 Picture::Picture(const QImage& pixels, int width, int height, desktop::DeviceScale scale)
-    : image_(std::make_shared<QImage>(pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied))),
+    : image_(std::make_shared<PicturePixels>(pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied))),
       width_(width),
       height_(height),
       depth_(32),
       scale_(scale) {
-  image_->setDevicePixelRatio(1);  // the scale is the picture's own; Qt's painters must not apply it again
+  // The scale is the picture's own; Qt's painters must not apply it again.
+  image_->Write().setDevicePixelRatio(1);
 }
+
+const QImage& Picture::Pixels() const { return image_->Read(); }
+
+QImage& Picture::MutablePixels() { return image_->Write(); }
+
+const pixels::Enlargement* Picture::HeldEnlargement() const { return image_->Held(); }
 
 Ref<framework::Graphics> Picture::Graphics() {
   if (!graphics_) graphics_ = New<framework::Graphics>(image_, scale_);
@@ -37,7 +44,8 @@ Ref<framework::Graphics> Picture::Graphics() {
 
 Ref<Picture> Picture::Mask(bool create) {
   if (!mask_ && create && Width() > 0 && Height() > 0) {
-    mask_ = New<Picture>(framework::Graphics::FilledPixels(image_->width(), image_->height(), RGB(0, 0, 0)),
+    const QSize size = image_->Held() ? image_->Held()->size() : image_->Read().size();
+    mask_ = New<Picture>(framework::Graphics::FilledPixels(size.width(), size.height(), RGB(0, 0, 0)),
                          Width(), Height(), scale_);
   }
   return mask_;
@@ -46,7 +54,7 @@ Ref<Picture> Picture::Mask(bool create) {
 QImage Picture::Composited() const { return ComposedWith(mask_); }
 
 QImage Picture::ComposedWith(const Ref<Picture>& maskPicture) const {
-  return Composed(*image_, maskPicture ? maskPicture->Pixels() : QImage());
+  return Composed(Pixels(), maskPicture ? maskPicture->Pixels() : QImage());
 }
 
 // The mask is applied the one way the kit's context applies it as it lays a picture: laid through the

@@ -2,6 +2,7 @@
 
 #include "platform/desktop/DeviceScale.h"
 #include "platform/framework/Graphics.h"
+#include "platform/framework/PicturePixels.h"
 #include "platform/framework/Ref.h"
 
 #include <QImage>
@@ -35,8 +36,11 @@ class Picture : public std::enable_shared_from_this<Picture> {
   bool HasMask() const { return mask_ != nullptr; }
 
   // The pixels, at the picture's scale.
-  const QImage& Pixels() const { return *image_; }
-  QImage& MutablePixels() { return *image_; }
+  const QImage& Pixels() const;
+  QImage& MutablePixels();
+  // The pixels as an enlargement of other pixels, when they are still held as one (a magnified capture
+  // not read yet); nil otherwise. Pixels() makes them.
+  const pixels::Enlargement* HeldEnlargement() const;
   // The pixels with the mask applied as alpha (premultiplied ARGB32): what drawing the picture shows.
   QImage Composited() const;
   // The pixels seen through another picture used as the mask, by the same rule; nil shows every pixel,
@@ -47,7 +51,7 @@ class Picture : public std::enable_shared_from_this<Picture> {
   static QImage Composed(const QImage& pixels, const QImage& mask);
 
  private:
-  std::shared_ptr<QImage> image_;
+  std::shared_ptr<PicturePixels> image_;
   int width_;
   int height_;
   int depth_;

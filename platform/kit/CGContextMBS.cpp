@@ -68,6 +68,15 @@ struct CGContextMBS::Impl {
   // drawn again at every pointer movement, then costs no clearing, laying or copying of pixels.
   bool onlyTiles = false;  // the pixels of `picture` are not kept up: `laid` says what it holds
   std::vector<std::shared_ptr<const pixels::ShapeCache::Tile>> laid;
+  // An image of the picture's size laid over those tiles (the magnifier's capture over its rim), and the
+  // kept shapes laid over the image since (the rim again): the picture is made of them all in one pass
+  // when its pixels are needed, the image enlarged as it is laid if it is held as an enlargement.
+  struct Layer {
+    pixels::Enlargement image;
+    QImage mask;
+  };
+  std::optional<Layer> layer;
+  std::vector<std::shared_ptr<const pixels::ShapeCache::Tile>> over;
   struct Made {
     std::vector<uint64_t> tiles;
     QImage pixels;
@@ -87,6 +96,20 @@ struct CGContextMBS::Impl {
   void makePixels() {
     if (!onlyTiles) return;
     onlyTiles = false;
+    if (layer) {
+      // Shared pixels would be copied before they are overwritten; every pixel is written.
+      if (!picture.isDetached()) picture = QImage(picture.size(), picture.format());
+      const auto bare = [](const auto& tiles) {
+        std::vector<const pixels::ShapeCache::Tile*> pointers;
+        for (const auto& tile : tiles) pointers.push_back(tile.get());
+        return pointers;
+      };
+      pixels::MakeLayers(picture, bare(laid), layer->image, layer->mask, maskRuns, bare(over));
+      layer.reset();
+      laid.clear();
+      over.clear();
+      return;
+    }
     const auto found = std::find_if(made.begin(), made.end(), [&](const Made& m) { return madeOf(m); });
     if (found != made.end()) {
       std::rotate(found, found + 1, made.end());
@@ -112,13 +135,15 @@ struct CGContextMBS::Impl {
     endPaint();
     onlyTiles = !picture.isNull();
     laid.clear();
+    layer.reset();
+    over.clear();
     dirty = true;
   }
 
   void layTile(const std::shared_ptr<const pixels::ShapeCache::Tile>& tile) {
     if (tile->runs.empty()) return;
     if (onlyTiles) {
-      laid.push_back(tile);
+      (layer ? over : laid).push_back(tile);
       dirty = true;
     } else {
       pixels::LayTile(writablePicture(), *tile);
@@ -181,23 +206,19 @@ struct CGContextMBS::Impl {
   // as it is laid, which spares a masked copy of the whole image. Answers False, drawing nothing, for
   // pixels in a form this does not read.
   bool layImage(const CGImageMBS& image, int left, int top) {
-    const QImage& pixels = image.Unmasked();
+    const pixels::Enlargement& enlarged = image.Enlarged();
     const QImage& mask = image.Mask();
-    if (pixels.format() != QImage::Format_ARGB32_Premultiplied || (!mask.isNull() && mask.depth() != 32))
+    if (enlarged.source().format() != QImage::Format_ARGB32_Premultiplied ||
+        (!mask.isNull() && mask.depth() != 32))
       return false;
-    if (onlyTiles && left == 0 && top == 0 && pixels.size() == picture.size()) {
-      // Over kept shapes on a clear picture (the magnifier's rim, then its image): the picture is made
-      // with the image in one pass.
-      endPaint();
-      onlyTiles = false;
+    if (onlyTiles && !layer && left == 0 && top == 0 && enlarged.size() == picture.size()) {
+      // Over kept shapes on a clear picture (the magnifier's rim, then its image): laid when the picture
+      // is made, with those shapes and the ones that follow, in one pass.
+      layer = Layer{enlarged, mask};
       dirty = true;
-      if (!picture.isDetached()) picture = QImage(picture.size(), picture.format());
-      std::vector<const pixels::ShapeCache::Tile*> tiles;
-      for (const auto& tile : laid) tiles.push_back(tile.get());
-      pixels::MakeTilesUnderMaskedImage(picture, tiles, pixels, mask, maskRuns);
-      laid.clear();
       return true;
     }
+    const QImage& pixels = image.Unmasked();
     if (!(QRect(left, top, pixels.width(), pixels.height()) & picture.rect()).isEmpty())
       pixels::LayMaskedImage(writablePicture(), pixels, mask, maskRuns, left, top);
     return true;
@@ -456,7 +477,7 @@ void CGContextMBS::DrawPicture(const framework::Ref<CGImageMBS>& image,
   const CGRectMBS& r = *rect;
   const CGImageMBS& source = *image;
   d_->record("DrawPicture", {r.Left(), r.Top(), r.Width(), r.Height()});
-  if (source.Unmasked().isNull() || d_->picture.isNull()) return;
+  if (source.Enlarged().isNull() || d_->picture.isNull()) return;
   const QRectF target = ToQRect(r);
   // At its own size on whole pixels (the way pictures are drawn into overlays: an image made at the
   // context's scale fills as many pixels as the rectangle covers), the image is laid directly; anything
@@ -487,10 +508,11 @@ void CGContextMBS::Flush() {
   d_->endPaint();
   if (!d_->surface || !d_->dirty) return;
   if (d_->onlyTiles) {
-    // The pixels are made (or found made) for the surface, and stay what the tiles make until the next
-    // drawing that is not a kept shape.
+    // The pixels are made (or found made) for the surface. Made of tiles alone, they stay what the tiles
+    // make until the next drawing that is not a kept shape.
+    const bool tilesAlone = !d_->layer;
     d_->makePixels();
-    d_->onlyTiles = true;
+    d_->onlyTiles = tilesAlone;
   }
   d_->surface->present(d_->picture);
   d_->dirty = false;

@@ -1,5 +1,6 @@
 #include "platform/pixels/MaskRuns.h"
 
+#include "platform/pixels/Enlargement.h"
 #include "platform/pixels/PixelRoutines.h"
 
 #include <algorithm>
@@ -58,13 +59,10 @@ void MaskRuns::Use(const QImage& mask) {
 
 namespace {
 
-// Row y of the picture, pixels [areaLeft, right), from the image whose top-left pixel is at (left, top)
-// and which covers them, through the mask in use.
-void LayMaskedRow(QRgb* to, const QImage& image, const QImage& mask, const MaskRuns& runs, int left, int top,
-                  int y, int areaLeft, int right) {
-  // Indexed by the picture's x, like the row they are laid on.
-  const int sy = y - top;
-  const auto* from = reinterpret_cast<const QRgb*>(image.constScanLine(sy)) - left;
+// Row y of the picture, pixels [areaLeft, right), from the image row `from` (indexed by the picture's x)
+// whose first pixel is at x = left, row sy of the image, through the mask in use.
+void LayMaskedRow(QRgb* to, const QRgb* from, const QImage& mask, const MaskRuns& runs, int left, int sy,
+                  int areaLeft, int right) {
   // Pixels beyond the mask's size show whole.
   int maskedTo = areaLeft;
   if (sy < mask.height()) {
@@ -93,17 +91,26 @@ void LayMaskedImage(QImage& picture, const QImage& image, const QImage& mask, Ma
   uchar* const bits = picture.bits();
   const qsizetype stride = picture.bytesPerLine();
   for (int y = area.top(); y <= area.bottom(); ++y)
-    LayMaskedRow(reinterpret_cast<QRgb*>(bits + y * stride), image, mask, runs, left, top, y, area.left(),
-                 area.right() + 1);
+    LayMaskedRow(reinterpret_cast<QRgb*>(bits + y * stride),
+                 reinterpret_cast<const QRgb*>(image.constScanLine(y - top)) - left, mask, runs, left, y - top,
+                 area.left(), area.right() + 1);
 }
 
 namespace {
 
 // Row y of an image of the picture's width as laid through the mask over clear pixels: every pixel of
-// the row is written, a hidden one as clear, so that the row needs no clearing first.
-void ComposeMaskedRow(QRgb* to, const QImage& image, const QImage& mask, const MaskRuns& runs, int y,
+// the row is written, a hidden one as clear, so that the row needs no clearing first. An enlarged image
+// is enlarged straight into the row where the mask shows it.
+void ComposeMaskedRow(QRgb* to, const Enlargement& image, const QImage& mask, const MaskRuns& runs, int y,
                       int width) {
-  const auto* from = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+  const QRgb* const in = image.SourceRow(y);
+  const int factor = image.factor();
+  const auto copy = [&](int a, int b) {
+    if (factor == 1)
+      std::memcpy(to + a, in + a, sizeof(QRgb) * static_cast<size_t>(b - a));
+    else
+      EnlargeRow(in + a / factor, a % factor, to + a, to + b, factor);
+  };
   int maskedTo = 0;
   if (y < mask.height()) {
     maskedTo = std::min(mask.width(), width);
@@ -111,45 +118,48 @@ void ComposeMaskedRow(QRgb* to, const QImage& image, const QImage& mask, const M
     for (const MaskRuns::Run* run = runs.RowBegin(y); run != runs.RowEnd(y); ++run) {
       const int a = run->from, b = std::min(run->to, maskedTo);
       if (a >= b) continue;
-      const auto count = static_cast<size_t>(b - a);
       if (run->kind == MaskRuns::kHidden)
-        std::memset(to + a, 0, count * sizeof(QRgb));
+        std::memset(to + a, 0, static_cast<size_t>(b - a) * sizeof(QRgb));
       else if (run->kind == MaskRuns::kShown)
-        std::memcpy(to + a, from + a, count * sizeof(QRgb));
+        copy(a, b);
       else
-        for (int x = a; x < b; ++x) to[x] = SeenThroughMask(from[x], shade[x]);
+        for (int x = a; x < b; ++x) to[x] = SeenThroughMask(in[x / factor], shade[x]);
     }
   }
-  if (maskedTo < width)
-    std::memcpy(to + maskedTo, from + maskedTo, sizeof(QRgb) * static_cast<size_t>(width - maskedTo));
+  if (maskedTo < width) copy(maskedTo, width);
 }
 
 }  // namespace
 
-// A row that one tile touches is the image composed over clear pixels, and then, where the tile lies,
-// the image laid over the tile's pixels instead; where tiles overlap, the row is cleared, the tiles laid
-// in order and the image over them.
-void MakeTilesUnderMaskedImage(QImage& picture, const std::vector<const ShapeCache::Tile*>& tiles,
-                               const QImage& image, const QImage& mask, MaskRuns& runs) {
-  if (picture.isNull()) return;
+// A row that one tile under the image touches is the image composed over clear pixels, and then, where
+// the tile lies, the image laid over the tile's pixels instead; where tiles under it overlap, the row is
+// cleared, the tiles laid in order and the image over them. The tiles over the image are laid on the
+// row last, while it is still in the cache.
+void MakeLayers(QImage& picture, const std::vector<const ShapeCache::Tile*>& under, const Enlargement& image,
+                const QImage& mask, MaskRuns& runs, const std::vector<const ShapeCache::Tile*>& over) {
+  if (picture.isNull() || image.size() != picture.size()) return;
   if (!mask.isNull()) runs.Use(mask);
   const int width = picture.width();
   uchar* const bits = picture.bits();
   const qsizetype stride = picture.bytesPerLine();
   // Where each tile stands: its next run, and that run's first pixel.
   struct Cursor {
+    const ShapeCache::Tile* tile;
     const ShapeCache::Run* run;
     const ShapeCache::Run* end;
     const QRgb* from;
   };
-  std::vector<Cursor> cursors;
-  cursors.reserve(tiles.size());
-  for (const ShapeCache::Tile* tile : tiles)
-    cursors.push_back({tile->runs.data(), tile->runs.data() + tile->runs.size(), tile->pixels.data()});
-  // Each tile's runs of row y, cut to the picture: fn(x, first pixel, count).
-  const auto runsOfRow = [&](size_t i, int y, auto&& fn) {
-    Cursor& c = cursors[i];
-    const QRect& box = tiles[i]->box;
+  const auto cursorsOf = [](const std::vector<const ShapeCache::Tile*>& tiles) {
+    std::vector<Cursor> cursors;
+    cursors.reserve(tiles.size());
+    for (const ShapeCache::Tile* tile : tiles)
+      cursors.push_back({tile, tile->runs.data(), tile->runs.data() + tile->runs.size(), tile->pixels.data()});
+    return cursors;
+  };
+  std::vector<Cursor> below = cursorsOf(under), above = cursorsOf(over);
+  // A tile's runs of row y, cut to the picture: fn(x, first pixel, count).
+  const auto runsOfRow = [&](Cursor& c, int y, auto&& fn) {
+    const QRect& box = c.tile->box;
     for (; c.run != c.end && box.top() + c.run->row <= y; ++c.run) {
       const QRgb* const next = c.from + (c.run->to - c.run->from);
       if (box.top() + c.run->row == y) {
@@ -160,38 +170,41 @@ void MakeTilesUnderMaskedImage(QImage& picture, const std::vector<const ShapeCac
       c.from = next;
     }
   };
-  const auto onRow = [&](size_t i, int y) {
-    const Cursor& c = cursors[i];
-    // Runs of rows above the picture are passed on the first row.
-    return c.run != c.end && tiles[i]->box.top() + c.run->row <= y;
-  };
+  // Runs of rows above the picture are passed on the first row.
+  const auto onRow = [](const Cursor& c, int y) { return c.run != c.end && c.tile->box.top() + c.run->row <= y; };
+  Enlargement::Scratch scratch;
   for (int y = 0; y < picture.height(); ++y) {
     auto* const to = reinterpret_cast<QRgb*>(bits + y * stride);
     size_t touching = 0, only = 0;
-    for (size_t i = 0; i < tiles.size(); ++i)
-      if (onRow(i, y)) ++touching, only = i;
+    for (size_t i = 0; i < below.size(); ++i)
+      if (onRow(below[i], y)) ++touching, only = i;
     if (touching > 1) {
       for (int x = 0; x < width; ++x) to[x] = 0;
-      for (size_t i = 0; i < tiles.size(); ++i)
-        runsOfRow(i, y, [&](int x, const QRgb* from, int count) {
-          for (int k = 0; k < count; ++k) LayOver(to[x + k], from[k]);
+      for (Cursor& c : below)
+        runsOfRow(c, y, [&](int x, const QRgb* tile, int count) {
+          for (int k = 0; k < count; ++k) LayOver(to[x + k], tile[k]);
         });
-      LayMaskedRow(to, image, mask, runs, 0, 0, y, 0, width);
-      continue;
+      LayMaskedRow(to, image.Row(y, scratch), mask, runs, 0, y, 0, width);
+    } else {
+      ComposeMaskedRow(to, image, mask, runs, y, width);
+      // The row holds the image as laid over clear pixels: laid over the tile's instead, an opaque pixel
+      // stays as it is and any other is laid over the tile's pixel.
+      if (touching == 1)
+        runsOfRow(below[only], y, [&](int x, const QRgb* tile, int count) {
+          for (int k = 0; k < count; ++k) {
+            const QRgb laid = to[x + k];
+            if (laid >= 0xff000000u) continue;
+            QRgb pixel = tile[k];
+            LayOver(pixel, laid);
+            to[x + k] = pixel;
+          }
+        });
     }
-    ComposeMaskedRow(to, image, mask, runs, y, width);
-    if (touching == 0) continue;
-    // The row holds the image as laid over clear pixels: laid over the tile's instead, an opaque pixel
-    // stays as it is and any other is laid over the tile's pixel.
-    runsOfRow(only, y, [&](int x, const QRgb* from, int count) {
-      for (int k = 0; k < count; ++k) {
-        const QRgb over = to[x + k];
-        if (over >= 0xff000000u) continue;
-        QRgb under = from[k];
-        LayOver(under, over);
-        to[x + k] = under;
-      }
-    });
+    for (Cursor& c : above)
+      if (onRow(c, y))
+        runsOfRow(c, y, [&](int x, const QRgb* tile, int count) {
+          for (int k = 0; k < count; ++k) LayOver(to[x + k], tile[k]);
+        });
   }
 }
 

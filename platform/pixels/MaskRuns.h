@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/pixels/Enlargement.h"
 #include "platform/pixels/ShapeCache.h"
 
 #include <QImage>
@@ -41,10 +42,10 @@ class MaskRuns {
 void LayMaskedImage(QImage& picture, const QImage& image, const QImage& mask, MaskRuns& runs, int left,
                     int top);
 
-// The picture made anew as clear pixels with the tiles laid over them in order and then the image, of
-// the picture's size, through the mask: each row is made whole while it is in the cache, so that the
-// picture's memory is written once instead of cleared, laid over and laid over again.
-void MakeTilesUnderMaskedImage(QImage& picture, const std::vector<const ShapeCache::Tile*>& tiles,
-                               const QImage& image, const QImage& mask, MaskRuns& runs);
+// The picture made anew, each row whole while it is in the cache, so that its memory is written once
+// instead of cleared, laid over and laid over again: clear pixels, the tiles `under` laid over them in
+// order, the image (of the picture's size) through the mask, then the tiles `over` in order.
+void MakeLayers(QImage& picture, const std::vector<const ShapeCache::Tile*>& under, const Enlargement& image,
+                const QImage& mask, MaskRuns& runs, const std::vector<const ShapeCache::Tile*>& over);
 
 }  // namespace pixels

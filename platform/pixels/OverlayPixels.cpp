@@ -167,13 +167,13 @@ void Opaque(const uint32_t* source, uint32_t* target, int width, SpanBuilder* sp
   int x = 0;
   for (; x + kBlock <= width; x += kBlock) {
     if (blocks::AllOpaque(source + x)) {
-      blocks::StreamBlock(source + x, target + x);
+      blocks::CopyBlock(source + x, target + x);
       if (spans) spans->Add(x, kBlock, kAllBits);
       continue;
     }
     if (blocks::AllClear(source + x)) {
       static constexpr uint32_t kZeros[kBlock] = {};
-      if (kWriteClear) blocks::StreamBlock(kZeros, target + x);
+      if (kWriteClear) blocks::CopyBlock(kZeros, target + x);
       if (spans) spans->Add(x, kBlock, 0);
       continue;
     }
@@ -185,7 +185,6 @@ void Opaque(const uint32_t* source, uint32_t* target, int width, SpanBuilder* sp
     if (spans) spans->Pixel(x, (source[x] >> 24) != 0);
   }
   if (spans) spans->End(width);
-  blocks::StreamDone();
 }
 
 }  // namespace
@@ -203,9 +202,8 @@ void OpaqueDrawnRow(const uint32_t* source, uint32_t* target, int width, RowSpan
 
 void CopyRow(const uint32_t* source, uint32_t* target, int width) {
   int x = 0;
-  for (; x + kBlock <= width; x += kBlock) blocks::StreamBlock(source + x, target + x);
+  for (; x + kBlock <= width; x += kBlock) blocks::CopyBlock(source + x, target + x);
   if (x < width) std::memcpy(target + x, source + x, static_cast<size_t>(width - x) * 4);
-  blocks::StreamDone();
 }
 
 }  // namespace pixels

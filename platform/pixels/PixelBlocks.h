@@ -64,27 +64,12 @@ inline uint32_t DrawnBits(const uint32_t* p) {
 #endif
 }
 
-// A block copied to memory that another process (the X server) reads next: storing it past the cache
-// (streaming stores) spares fetching each line first only for the server to take it away again, which
-// for a whole 800 x 800 picture halves the time of the copy. StreamDone must follow before the reader
-// is told.
-inline void StreamBlock(const uint32_t* source, uint32_t* target) {
-#if defined(__SSE2__)
-  if ((reinterpret_cast<uintptr_t>(target) & 15) == 0) {
-    for (int i = 0; i < kBlock; i += 4)
-      _mm_stream_si128(reinterpret_cast<__m128i*>(target + i),
-                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i)));
-    return;
-  }
-#endif
+// A block copied to memory that another process (the X server) reads next. Plain stores, not streaming
+// ones past the cache: the server reads the pixels right after, and finds them in the cache the two
+// share; stored past it, the whole 800 x 800 picture came from memory, and the server's copy of it to the
+// screen took longer than the program saved.
+inline void CopyBlock(const uint32_t* source, uint32_t* target) {
   std::memcpy(target, source, sizeof(uint32_t) * kBlock);
-}
-
-// Streaming stores are weakly ordered: they must be visible before the request that reads them is sent.
-inline void StreamDone() {
-#if defined(__SSE2__)
-  _mm_sfence();
-#endif
 }
 
 }  // namespace pixels::blocks

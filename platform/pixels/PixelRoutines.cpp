@@ -61,28 +61,29 @@ void EnlargeInBlocks(const QImage& source, int sourceX, int sourceY, QImage& tar
     }
     const auto* in = reinterpret_cast<const QRgb*>(
         source.constScanLine(static_cast<int>(sourceY + (int64_t{ty} - y) / factor)));
-    const QRgb* from = in + firstColumn;
-    QRgb* to = out + left;
-    QRgb* const end = out + right;
-    // The first block may be cut by the target's edge, and so may the last.
-    for (int i = firstPhase; i < factor && to < end; ++i) *to++ = *from;
-    ++from;
-    if (factor == 2) {
-#if defined(__SSE2__)
-      // Four source pixels make eight: each one twice, side by side.
-      for (; end - to >= 8; to += 8, from += 4) {
-        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi32(four, four));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4), _mm_unpackhi_epi32(four, four));
-      }
-#endif
-      for (; end - to >= 2; to += 2, ++from) to[0] = to[1] = *from;
-    } else {
-      for (; end - to >= factor; ++from)
-        for (int i = 0; i < factor; ++i) *to++ = *from;
-    }
-    while (to < end) *to++ = *from;
+    EnlargeRow(in + firstColumn, firstPhase, out + left, out + right, factor);
   }
+}
+
+void EnlargeRow(const QRgb* from, int phase, QRgb* to, QRgb* end, int factor) {
+  // The first block may be cut by the target's edge, and so may the last.
+  for (int i = phase; i < factor && to < end; ++i) *to++ = *from;
+  ++from;
+  if (factor == 2) {
+#if defined(__SSE2__)
+    // Four source pixels make eight: each one twice, side by side.
+    for (; end - to >= 8; to += 8, from += 4) {
+      const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi32(four, four));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4), _mm_unpackhi_epi32(four, four));
+    }
+#endif
+    for (; end - to >= 2; to += 2, ++from) to[0] = to[1] = *from;
+  } else {
+    for (; end - to >= factor; ++from)
+      for (int i = 0; i < factor; ++i) *to++ = *from;
+  }
+  while (to < end) *to++ = *from;
 }
 
 }  // namespace pixels

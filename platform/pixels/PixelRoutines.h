@@ -48,4 +48,8 @@ void LayRow(QRgb* under, const QRgb* over, int from, int to);
 void EnlargeInBlocks(const QImage& source, int sourceX, int sourceY, QImage& target, int x, int y, int width,
                      int height, int factor);
 
+// Pixels [to, end) of a row enlarged factor times: `from` is the source pixel whose block holds `to`, and
+// phase how many of that block's pixels lie before `to`.
+void EnlargeRow(const QRgb* from, int phase, QRgb* to, QRgb* end, int factor);
+
 }  // namespace pixels

@@ -93,7 +93,7 @@ TEST(PixelRoutinesTest, TilesUnderAMaskedImageMatchLayingOneAfterTheOther) {
     std::vector<const pixels::ShapeCache::Tile*> laid;
     for (const auto& tile : tiles) laid.push_back(&tile);
     QImage fast = RandomPixels(width, height, random);  // whatever it held is replaced
-    pixels::MakeTilesUnderMaskedImage(fast, laid, image, mask, runs);
+    pixels::MakeLayers(fast, laid, pixels::Enlargement(image), mask, runs, {});
     ASSERT_EQ(fast, slow) << "round " << round;
   }
 }
