@@ -11,12 +11,17 @@
 #include "platform/kit/DelayMBS.h"
 #include "platform/kit/JPEGExporterMBS.h"
 #include "platform/kit/ScreenshotRectMBS.h"
+#include "tests/support/ChildProcess.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,6 +83,38 @@ void BM_MagnifierGo(benchmark::State& state) {
   Runtime().SetWait(nullptr);
 }
 BENCHMARK(BM_MagnifierGo)->Arg(200)->Arg(400)->Arg(800)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The floor under the magnifier's ratio: what the X server alone needs for a Go at size 800, done by a
+// bare client with its picture already in a pixmap (bench/magnifier_floor): the disc taken away down to
+// the rim, the capture, the picture put back over the disc, and a round trip. No program can make a Go
+// take less than this against the same baseline.
+constexpr char kFloorGos[] = "200";
+void BM_MagnifierServerFloor(benchmark::State& state) {
+  for (auto _ : state) {
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) {
+      state.SkipWithError("no pipe");
+      break;
+    }
+    testing_support::ChildProcess::Options options;
+    options.standardOutput = out[1];
+    const std::vector<std::string> command = {ORBILUX_MAGNIFIER_FLOOR_BINARY, kFloorGos};
+    testing_support::ChildProcess floor = testing_support::ChildProcess::Start(command, options);
+    close(out[1]);
+    std::string text;
+    char buffer[64];
+    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(got));
+    close(out[0]);
+    floor.WaitFor(std::chrono::seconds(30));
+    const double microseconds = std::atof(text.c_str());
+    if (floor.ExitStatus() != 0 || !(microseconds > 0)) {
+      state.SkipWithError("the floor's client failed");
+      break;
+    }
+    state.SetIterationTime(microseconds / 1e6);
+  }
+}
+BENCHMARK(BM_MagnifierServerFloor)->Arg(800)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The last magnified image at size 800, made the way the program makes it.
 framework::Ref<framework::Picture> Magnified800() {

@@ -72,6 +72,23 @@ void RatioReporter::Finalize() {
                 measured->second * 1e6, baseline->second * 1e6, ratio, "<= ", goal.atMost,
                 ratio <= goal.atMost ? "met" : "MISSED");
   }
+  // Floors: what the X server alone needs for the same work, against the same baseline; no program can
+  // get below that ratio.
+  struct Floor {
+    const char* floor;
+    const char* baseline;
+    const char* of;
+  };
+  static constexpr Floor kFloors[] = {
+      {"BM_MagnifierServerFloor/800", "BM_BaselineCapture/400", "BM_MagnifierGo/800"},
+  };
+  for (const Floor& floor : kFloors) {
+    const auto measured = seconds_.find(floor.floor);
+    const auto baseline = seconds_.find(floor.baseline);
+    if (measured == seconds_.end() || baseline == seconds_.end() || baseline->second <= 0) continue;
+    std::printf("  %-24s %-26s %12.1f %12.1f %8.2f    floor of %s\n", floor.floor, floor.baseline,
+                measured->second * 1e6, baseline->second * 1e6, measured->second / baseline->second, floor.of);
+  }
   // The ring's processor time per motion, from counters of the same run: the program's against the X
   // server's extra work for it, and the two together against the minimal highlighter's and the server's
   // extra work for that.

@@ -82,9 +82,11 @@ struct CGContextMBS::Impl {
     QImage pixels;
   };
   std::vector<Made> made;  // the most recently used last
-  // Small pictures only: a ring's, not a magnifier's.
+  // A few small pictures (a ring's), and one large one: the magnifier's rim alone, which it shows again
+  // at every capture, and which then is the very picture its surface showed before.
   static constexpr size_t kMaxMade = 4;
   static constexpr qsizetype kMostMadePixels = 256 * 256;
+  static bool isLarge(const QImage& pixels) { return qsizetype{pixels.width()} * pixels.height() > kMostMadePixels; }
 
   bool madeOf(const Made& m) const {
     return m.tiles.size() == laid.size() &&
@@ -122,12 +124,13 @@ struct CGContextMBS::Impl {
     // The first shape lies on clear pixels: its pixels are copied in.
     for (size_t i = 0; i < laid.size(); ++i)
       (i == 0 ? pixels::PlaceTile : pixels::LayTile)(picture, *laid[i]);
-    if (qsizetype{picture.width()} * picture.height() <= kMostMadePixels) {
-      if (made.size() == kMaxMade) made.erase(made.begin());
-      Made m{{}, picture};
-      for (const auto& tile : laid) m.tiles.push_back(tile->id);
-      made.push_back(std::move(m));
-    }
+    const bool large = isLarge(picture);
+    const auto alike = [large](const Made& m) { return isLarge(m.pixels) == large; };
+    if (std::count_if(made.begin(), made.end(), alike) == (large ? 1 : qsizetype{kMaxMade}))
+      made.erase(std::find_if(made.begin(), made.end(), alike));
+    Made m{{}, picture};
+    for (const auto& tile : laid) m.tiles.push_back(tile->id);
+    made.push_back(std::move(m));
   }
 
   // The whole picture clear, its pixels made when needed.

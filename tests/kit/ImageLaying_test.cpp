@@ -156,3 +156,43 @@ TEST(ImageLayingTest, AMaskedPictureOverKeptShapesMatchesQtsPainter) {
 }
 
 }  // namespace
+
+namespace {
+
+// The magnifier's picture as it makes it at each scale: a capture of half its size enlarged two times
+// onto the whole of a new picture, which holds the enlargement rather than its pixels. Drawn into a
+// context between the rim and the rim again, and read for saving, it must give exactly the pixels of the
+// same picture made at once.
+TEST(ImageLayingTest, AnEnlargementHeldByAPictureGivesThePixelsOfOneMadeAtOnce) {
+  testing_support::EnsureQtApp();
+  std::mt19937 random(779);
+  for (const double factor : {1.0, 1.5, 2.0}) {
+    SCOPED_TRACE(factor);
+    const desktop::DeviceScale scale{factor};
+    const QSize device(scale.toDevice(80), scale.toDevice(60));
+    const auto shot = framework::New<framework::Picture>(
+        RandomPixels(device.width() / 2, device.height() / 2, random), 40, 30, scale);
+    const auto held = framework::New<framework::Picture>(80, 60, 32, scale);
+    held->Graphics()->DrawPicture(shot, 0, 0, 80, 60, 0, 0, 40, 30);
+    ASSERT_NE(held->HeldEnlargement(), nullptr) << "the enlargement is held, not made";
+    QImage made = framework::Graphics::FilledPixels(device.width(), device.height(), framework::RGB(255, 255, 255));
+    testing_support::plain::EnlargeInBlocks(shot->Pixels(), 0, 0, made, 0, 0, device.width(), device.height(), 2);
+    const auto eager = framework::New<framework::Picture>(made, 80, 60, scale);
+    const framework::Ref<framework::Picture> mask = AsPicture(RandomMask(device.width(), device.height(), random));
+
+    const auto drawn = [&](const framework::Ref<framework::Picture>& picture) {
+      CGContextMBS context(80, 60, scale);
+      Shape(context);
+      context.Flush();
+      context.DrawPicture(kit::CGCreateImageMBS(picture, mask), CGMakeRectMBS(0, 0, 80, 60));
+      Shape(context);
+      return context.Picture();
+    };
+    EXPECT_EQ(drawn(held), drawn(eager));
+    EXPECT_NE(held->HeldEnlargement(), nullptr) << "drawing it did not make it";
+    EXPECT_EQ(held->Pixels(), made);
+    EXPECT_EQ(held->HeldEnlargement(), nullptr);
+  }
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // shaped like the program's (runs of clear, opaque and translucent pixels; masks in runs), at random
 // places that include cuts by every edge. Fixed seeds: a failure comes back the same every run.
 #include "platform/pixels/PixelRoutines.h"
+#include "platform/pixels/Enlargement.h"
 #include "platform/pixels/KeptFills.h"
 #include "platform/pixels/MaskRuns.h"
 #include "platform/pixels/ShapeCache.h"
@@ -96,6 +97,58 @@ TEST(PixelRoutinesTest, TilesUnderAMaskedImageMatchLayingOneAfterTheOther) {
     pixels::MakeLayers(fast, laid, pixels::Enlargement(image), mask, runs, {});
     ASSERT_EQ(fast, slow) << "round " << round;
   }
+}
+
+// The magnifier's picture: tiles, then an image held as an enlargement of part of another, through a
+// mask, then more tiles, made in one pass; it must be the enlargement made whole and everything laid in
+// order on a clear picture.
+TEST(PixelRoutinesTest, LayersOverAndUnderAnEnlargedMaskedImageMatchLayingInOrder) {
+  std::mt19937 random(9);
+  pixels::MaskRuns runs;
+  const auto tilesInto = [&](QImage& slow, int count) {
+    std::vector<pixels::ShapeCache::Tile> tiles;
+    for (; count > 0; --count) {
+      const QImage rendered = RandomPixels(Between(random, 1, 30), Between(random, 1, 20), random);
+      const QPoint at(Between(random, -25, 35), Between(random, -15, 25));
+      tiles.push_back(pixels::ShapeCache::MakeTile(at, rendered));
+      plain::LayRendered(slow, rendered, at.x(), at.y());
+    }
+    return tiles;
+  };
+  const auto bare = [](const std::vector<pixels::ShapeCache::Tile>& tiles) {
+    std::vector<const pixels::ShapeCache::Tile*> pointers;
+    for (const auto& tile : tiles) pointers.push_back(&tile);
+    return pointers;
+  };
+  for (int round = 0; round < 1000; ++round) {
+    const int width = Between(random, 1, 40), height = Between(random, 1, 30);
+    const int factor = Between(random, 1, 4);
+    const QPoint from(Between(random, 0, 5), Between(random, 0, 5));
+    const QImage source = RandomPixels(from.x() + (width + factor - 1) / factor + Between(random, 0, 3),
+                                       from.y() + (height + factor - 1) / factor + Between(random, 0, 3), random);
+    ASSERT_TRUE(pixels::Enlargement::Covers(source, from, factor, QSize(width, height)));
+    const pixels::Enlargement image(source, from, factor, QSize(width, height));
+    QImage enlarged(width, height, QImage::Format_ARGB32_Premultiplied);
+    plain::EnlargeInBlocks(source, from.x(), from.y(), enlarged, 0, 0, width, height, factor);
+    ASSERT_EQ(image.Pixels(), enlarged) << "round " << round;
+    const QImage mask = Between(random, 0, 4) == 0
+                            ? QImage()
+                            : RandomMask(Between(random, 1, 45), Between(random, 1, 35), random);
+    QImage slow(width, height, QImage::Format_ARGB32_Premultiplied);
+    slow.fill(0);
+    const auto under = tilesInto(slow, Between(random, 0, 3));
+    plain::LayMaskedImage(slow, enlarged, mask, 0, 0);
+    const auto over = tilesInto(slow, Between(random, 0, 2));
+    QImage fast = RandomPixels(width, height, random);  // whatever it held is replaced
+    pixels::MakeLayers(fast, bare(under), image, mask, runs, bare(over));
+    ASSERT_EQ(fast, slow) << "round " << round << ": factor " << factor;
+  }
+  // Short of one source row or column, the source does not cover the enlargement.
+  const QImage source = RandomPixels(10, 10, random);
+  EXPECT_TRUE(pixels::Enlargement::Covers(source, {2, 0}, 2, {16, 20}));
+  EXPECT_FALSE(pixels::Enlargement::Covers(source, {2, 0}, 2, {17, 20}));
+  EXPECT_FALSE(pixels::Enlargement::Covers(source, {0, 1}, 2, {20, 19}));
+  EXPECT_FALSE(pixels::Enlargement::Covers(source, {-1, 0}, 2, {4, 4}));
 }
 
 TEST(PixelRoutinesTest, TilesLayTheirShapePixelByPixel) {

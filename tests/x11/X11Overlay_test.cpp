@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace x11_testing {
@@ -245,28 +246,32 @@ TEST_F(X11OverlayTest, MovingAndResizingKeepsOneWindow) {
 // after moves. Most of the shape goes away and comes back each time, and the window has no background
 // while its shape changes: every pixel must still be exactly the picture's or the root's, and the
 // background must be back afterwards for the server to repaint what another window uncovers.
+// The magnifier's two pictures: its rim alone, or the rim over a disc shaded from the middle colour to
+// white.
+QImage RimPicture(int size, QColor middle, bool disc) {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  if (disc) {
+    QLinearGradient gradient(0, 0, size, size);
+    gradient.setColorAt(0, middle);
+    gradient.setColorAt(1, Qt::white);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(gradient);
+    // Under the rim's inner part only: what changes lies within the rim's outer edge.
+    painter.drawEllipse(QRectF(8, 8, size - 16, size - 16));
+  }
+  painter.setPen(QPen(Qt::black, 10));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawEllipse(QRectF(5, 5, size - 10, size - 10));
+  return image;
+}
+
 TEST_F(X11OverlayTest, ADiscThatGoesAndComesBackShowsExactlyItsPixels) {
   user.PaintRoot(kRootColour);
   constexpr int kSize = 160;
-  auto picture = [](QColor middle, bool disc) {
-    QImage image(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (disc) {
-      QLinearGradient gradient(0, 0, kSize, kSize);
-      gradient.setColorAt(0, middle);
-      gradient.setColorAt(1, Qt::white);
-      painter.setPen(Qt::NoPen);
-      painter.setBrush(gradient);
-      // Under the rim's inner part only: what changes lies within the rim's outer edge.
-      painter.drawEllipse(QRectF(8, 8, kSize - 16, kSize - 16));
-    }
-    painter.setPen(QPen(Qt::black, 10));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(QRectF(5, 5, kSize - 10, kSize - 10));
-    return image;
-  };
+  auto picture = [](QColor middle, bool disc) { return RimPicture(kSize, middle, disc); };
   struct Step {
     int left, top;
     QImage image;
@@ -298,6 +303,50 @@ TEST_F(X11OverlayTest, ADiscThatGoesAndComesBackShowsExactlyItsPixels) {
   user.Sync();
   user.DestroyWindow(cover);
   EXPECT_TRUE(shows(last));
+}
+
+// A picture as large as the magnifier's goes up row by row without a comparison first, and its rim alone,
+// the very picture shown before its disc, goes up from what is known of it: at each turn the screen shows
+// exactly the picture, with a compositing manager and without one.
+TEST_F(X11OverlayTest, ALargeRimAndDiscTakingTurnsShowExactlyTheirPixels) {
+  // The root as a picture too, which a compositing manager paints beneath the windows.
+  QImage root(16, 16, QImage::Format_RGB32);
+  root.fill(QColor(QRgb(kRootColour)));
+  user.SetRootPicture(root);
+  constexpr int kSize = 300;
+  const QImage rim = RimPicture(kSize, Qt::black, false);
+  struct Step {
+    int left, top;
+    QImage image;
+  };
+  const std::vector<Step> steps = {
+      {100, 100, RimPicture(kSize, Qt::red, true)}, {100, 100, rim},
+      {100, 100, RimPicture(kSize, Qt::blue, true)}, {100, 100, rim},
+      {100, 100, rim},                               {140, 60, RimPicture(kSize, Qt::green, true)},
+      {140, 60, rim},                                {140, 60, RimPicture(kSize, Qt::red, true)},
+  };
+  for (const bool composited : {false, true}) {
+    SCOPED_TRACE(composited ? "with a compositor" : "without a compositor");
+    std::optional<testing_support::CompositingManager> compositor;
+    if (composited) {
+      compositor.emplace(user);
+      ASSERT_TRUE(compositor->Running()) << "xcompmgr did not start";
+    }
+    auto overlay = desk->createOverlay({steps[0].left, steps[0].top, kSize, kSize});
+    overlay->show();
+    for (size_t i = 0; i < steps.size(); ++i) {
+      const Step& step = steps[i];
+      overlay->setGeometry({step.left, step.top, kSize, kSize});
+      overlay->present(step.image);
+      desk->sync();
+      EXPECT_TRUE(PollUntil([&] {
+        const QImage screen = user.Screenshot(step.left, step.top, kSize, kSize);
+        return (composited ? FirstClearOrOpaqueMismatch(screen, step.image, kRootColour)
+                           : FirstMismatch(screen, step.image, kRootColour)) == QPoint(-1, -1);
+      })) << "step " << i;
+    }
+    overlay->close();
+  }
 }
 
 // A compositing manager running: the overlay blends its translucent pixels with what lies beneath.

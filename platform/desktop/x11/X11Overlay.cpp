@@ -17,6 +17,9 @@ namespace {
 // turning clear or drawn (see put()).
 constexpr int kWideChange = 128;
 
+// From this many pixels on, a picture is put up row by row without a comparison first (putRows).
+constexpr int64_t kLargePicture = 256 * 256;
+
 constexpr uint16_t kButtonsMask = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3;
 
 // X windows are at least one pixel wide and at most 32767 (the coordinates are 16-bit).
@@ -133,6 +136,7 @@ void X11Overlay::setComposited(bool composited) {
   const xcb_visualid_t argb = composited ? FindArgbVisual(connection_->screen()) : XCB_NONE;
   if ((argb != XCB_NONE) == composited_) return;
   commit();  // a picture presented meanwhile is the one carried over
+  forgetPrior();
   if (auto router = router_.lock()) router->remove(window_);
   X11Window old = std::move(window_);
   X11Colormap oldColormap = std::move(colormap_);
@@ -173,6 +177,7 @@ void X11Overlay::resize(int width, int height) {
     std::memcpy(shown.scanLine(y), shown_.constScanLine(y), static_cast<size_t>(keepWidth) * 4);
   shown_ = shown;
   shownKey_ = 0;
+  forgetPrior();
   width_ = width;
   height_ = height;
   spans_.assign(static_cast<size_t>(height), {});
@@ -243,30 +248,39 @@ void X11Overlay::put(const QImage& picture) {
   // new key at every change, so the same key is the same pixels and nothing needs comparing.
   if (!picture.isNull() && picture.cacheKey() == shownKey_) return;
   const QImage fitted = Fitted(picture, width_, height_);
-  const pixels::ShapeRect changed = pixels::ChangedRect(shown_, fitted);
-  shownKey_ = picture.cacheKey();
-  if (changed.empty()) return;
-  store_->beginWrite();
   const int64_t drawnBefore = drawnPixels_;
-  // One pass per row while it is in the cache: convert it for the server, find its shape.
   bool shapeChanged = false;
-  for (int y = changed.y; y < changed.y + changed.height; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(fitted.constScanLine(y));
-    const uint32_t* before = reinterpret_cast<const uint32_t*>(shown_.constScanLine(y)) + changed.x;
-    const uint32_t* given = row + changed.x;
-    // A ring drawn over itself changes its edges' alpha, not which pixels are drawn. For a narrow change,
-    // looking for a pixel that turns clear or drawn is cheaper than finding the row's runs again; across
-    // a wide one the runs are found faster (whole blocks at once).
-    const bool outlineMayChange = shapeAvailable_ && (changed.width >= kWideChange ||
-                                                      pixels::DrawnChanged(before, given, changed.width));
-    if (outlineMayChange && !composited_ && changed.width == width_) {
-      // A whole row is converted and its runs found in one pass.
-      pixels::OpaqueDrawnRow(row, store_->row(y), width_, scratchSpans_);
-      shapeChanged |= adoptSpans(y);
-      continue;
+  pixels::ShapeRect changed;
+  if (int64_t{width_} * height_ > kLargePicture) {
+    changed = !picture.isNull() && picture.cacheKey() == priorKey_ && !composited_ && shapeAvailable_
+                  ? putPrior(fitted, shapeChanged)
+                  : putRows(fitted, shapeChanged);
+    shownKey_ = picture.cacheKey();
+    if (changed.empty()) return;
+  } else {
+    changed = pixels::ChangedRect(shown_, fitted);
+    shownKey_ = picture.cacheKey();
+    if (changed.empty()) return;
+    store_->beginWrite();
+    // One pass per row while it is in the cache: convert it for the server, find its shape.
+    for (int y = changed.y; y < changed.y + changed.height; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(fitted.constScanLine(y));
+      const uint32_t* before = reinterpret_cast<const uint32_t*>(shown_.constScanLine(y)) + changed.x;
+      const uint32_t* given = row + changed.x;
+      // A ring drawn over itself changes its edges' alpha, not which pixels are drawn. For a narrow
+      // change, looking for a pixel that turns clear or drawn is cheaper than finding the row's runs
+      // again; across a wide one the runs are found faster (whole blocks at once).
+      const bool outlineMayChange = shapeAvailable_ && (changed.width >= kWideChange ||
+                                                        pixels::DrawnChanged(before, given, changed.width));
+      if (outlineMayChange && !composited_ && changed.width == width_) {
+        // A whole row is converted and its runs found in one pass.
+        pixels::OpaqueDrawnRow(row, store_->row(y), width_, scratchSpans_);
+        shapeChanged |= adoptSpans(y);
+        continue;
+      }
+      convertRow(given, changed.width, store_->row(y) + changed.x);
+      if (outlineMayChange) shapeChanged |= updateSpans(row, y);
     }
-    convertRow(given, changed.width, store_->row(y) + changed.x);
-    if (outlineMayChange) shapeChanged |= updateSpans(row, y);
   }
   // The picture is kept as it was given, sharing its pixels rather than copying them: pictures are
   // copy-on-write, so a caller that draws again draws on pixels of its own.
@@ -300,6 +314,79 @@ void X11Overlay::put(const QImage& picture) {
   store_->endReads();
   if (shapeChanged && !shapeFirst) sendShape();
   connection_->flush();
+}
+
+// A large picture (the magnifier's) mostly differs from the last one in most of its rows, and comparing
+// it first would read both pictures whole only to convert nearly all of it: each row is compared and, if
+// it changed, converted and its runs found while it is in the cache. The picture shown so far is kept
+// with its shape as the prior one, for putPrior.
+pixels::ShapeRect X11Overlay::putRows(const QImage& fitted, bool& shapeChanged) {
+  prior_ = shown_;
+  priorKey_ = shownKey_;
+  priorDrawn_ = drawnPixels_;
+  std::swap(spans_, priorSpans_);
+  spans_.resize(static_cast<size_t>(height_));
+  const size_t rowBytes = static_cast<size_t>(width_) * 4;
+  int top = -1, bottom = -1;
+  drawnPixels_ = 0;
+  for (int y = 0; y < height_; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(fitted.constScanLine(y));
+    pixels::RowSpans& spans = spans_[static_cast<size_t>(y)];
+    const pixels::RowSpans& before = priorSpans_[static_cast<size_t>(y)];
+    if (std::memcmp(shown_.constScanLine(y), row, rowBytes) == 0) {
+      spans = before;
+    } else {
+      if (top < 0) store_->beginWrite(), top = y;
+      bottom = y;
+      if (composited_ || !shapeAvailable_) {
+        convertRow(row, width_, store_->row(y));
+        if (shapeAvailable_)
+          pixels::DrawnSpans(row, width_, spans);
+        else
+          spans.clear();
+      } else {
+        pixels::OpaqueDrawnRow(row, store_->row(y), width_, spans);
+      }
+      shapeChanged |= spans != before;
+    }
+    for (const pixels::PixelSpan& span : spans) drawnPixels_ += span.end - span.begin;
+  }
+  if (top < 0) return {};
+  return {0, top, width_, bottom - top + 1};
+}
+
+// The prior picture again (the magnifier's rim alone, after its image): its shape is known, and without a
+// compositor only its drawn pixels need writing, since the shape hides the others. The picture it
+// replaces becomes the prior one.
+pixels::ShapeRect X11Overlay::putPrior(const QImage& fitted, bool& shapeChanged) {
+  std::swap(shown_, prior_);
+  std::swap(shownKey_, priorKey_);
+  std::swap(drawnPixels_, priorDrawn_);
+  std::swap(spans_, priorSpans_);
+  store_->beginWrite();
+  int top = height_, bottom = -1, left = width_, right = 0;
+  for (int y = 0; y < height_; ++y) {
+    const pixels::RowSpans& spans = spans_[static_cast<size_t>(y)];
+    const pixels::RowSpans& before = priorSpans_[static_cast<size_t>(y)];
+    if (spans.empty() && before.empty()) continue;
+    top = std::min(top, y);
+    bottom = y;
+    for (const pixels::RowSpans* row : {&spans, &before})
+      if (!row->empty()) left = std::min(left, row->front().begin), right = std::max(right, row->back().end);
+    const auto* source = reinterpret_cast<const uint32_t*>(fitted.constScanLine(y));
+    for (const pixels::PixelSpan& span : spans)
+      pixels::OpaqueDrawnRow(source + span.begin, store_->row(y) + span.begin, span.end - span.begin);
+    shapeChanged |= spans != before;
+  }
+  if (bottom < 0) return {};
+  return {left, top, right - left, bottom - top + 1};
+}
+
+void X11Overlay::forgetPrior() {
+  prior_ = QImage();
+  priorKey_ = 0;
+  priorDrawn_ = 0;
+  priorSpans_.assign(static_cast<size_t>(height_), {});
 }
 
 void X11Overlay::setBackground(xcb_pixmap_t pixmap) {

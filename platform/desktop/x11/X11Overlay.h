@@ -72,6 +72,10 @@ class X11Overlay : public OverlaySurface {
   void makeWindow(xcb_visualid_t argb);
   void askNotToDecorate();
   void put(const QImage& picture);
+  // put()'s two ways for a large picture; they answer the rectangle to send.
+  pixels::ShapeRect putRows(const QImage& fitted, bool& shapeChanged);
+  pixels::ShapeRect putPrior(const QImage& fitted, bool& shapeChanged);
+  void forgetPrior();
   void resize(int width, int height);
   void convertRow(const uint32_t* source, int width, uint32_t* target) const;
   bool updateSpans(const uint32_t* row, int y);  // answers whether row y's part of the shape changed
@@ -98,6 +102,11 @@ class X11Overlay : public OverlaySurface {
   qint64 shownKey_ = 0;  // the cache key of the picture shown_ was taken from; 0 none
   std::vector<pixels::RowSpans> spans_;  // the drawn pixels of each row of shown_: the shape
   int64_t drawnPixels_ = 0;              // how many there are
+  // A large picture shown before shown_, with its key, shape and drawn pixels (putPrior).
+  QImage prior_;
+  qint64 priorKey_ = 0;
+  std::vector<pixels::RowSpans> priorSpans_;
+  int64_t priorDrawn_ = 0;
   pixels::RowSpans scratchSpans_;
   OverlayInputHandler* handler_ = nullptr;
   bool open_ = true;
