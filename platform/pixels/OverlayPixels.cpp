@@ -7,6 +7,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace pixels {
 
 using blocks::kBlock;
@@ -129,6 +133,8 @@ class SpanBuilder {
   // count pixels from x on, bit i of drawn set for x + i.
   void Add(int x, int count, uint32_t drawn) {
     const uint32_t all = count >= 32 ? ~0u : (1u << count) - 1;
+    // Within a run, which is most blocks: nothing begins or ends.
+    if (drawn == (open_ >= 0 ? all : 0u)) return;
     // A bit for each pixel that differs from the one before it: where runs begin and end.
     for (uint32_t edges = (drawn ^ (drawn << 1 | (open_ >= 0 ? 1u : 0u))) & all; edges != 0;
          edges &= edges - 1) {
@@ -166,6 +172,46 @@ void Opaque(const uint32_t* source, uint32_t* target, int width, SpanBuilder* sp
   };
   int x = 0;
   for (; x + kBlock <= width; x += kBlock) {
+#if defined(__SSE2__)
+    // The block's pixels are loaded once, tested and stored from the same registers. In a block that is
+    // neither wholly opaque nor wholly clear (a shape's edge), the opaque and clear pixels are still
+    // written four at a time, and only the translucent ones one by one.
+    const auto load = [](const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    const auto store = [](uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
+    const __m128i quads[4] = {load(source + x), load(source + x + 4), load(source + x + 8),
+                              load(source + x + 12)};
+    const __m128i all = _mm_and_si128(_mm_and_si128(quads[0], quads[1]), _mm_and_si128(quads[2], quads[3]));
+    if ((_mm_movemask_epi8(_mm_cmpeq_epi8(all, _mm_set1_epi8(-1))) & 0x8888) == 0x8888) {
+      for (int q = 0; q < 4; ++q) store(target + x + 4 * q, quads[q]);
+      if (spans) spans->Add(x, kBlock, kAllBits);
+      continue;
+    }
+    uint32_t opaque = 0, clear = 0;
+    __m128i opaqueLanes[4], clearLanes[4];
+    for (int q = 0; q < 4; ++q) {
+      const __m128i alpha = _mm_srli_epi32(quads[q], 24);
+      opaqueLanes[q] = _mm_cmpeq_epi32(alpha, _mm_set1_epi32(255));
+      clearLanes[q] = _mm_cmpeq_epi32(alpha, _mm_setzero_si128());
+      opaque |= static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(opaqueLanes[q]))) << (4 * q);
+      clear |= static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(clearLanes[q]))) << (4 * q);
+    }
+    if (clear == kAllBits) {
+      if (kWriteClear)
+        for (int q = 0; q < 4; ++q) store(target + x + 4 * q, _mm_setzero_si128());
+      if (spans) spans->Add(x, kBlock, 0);
+      continue;
+    }
+    for (int q = 0; q < 4; ++q) {
+      // Opaque pixels as they are; clear ones 0, or what the target held; translucent ones follow.
+      const __m128i kept = kWriteClear ? _mm_setzero_si128() : _mm_and_si128(load(target + x + 4 * q), clearLanes[q]);
+      store(target + x + 4 * q, _mm_or_si128(_mm_and_si128(quads[q], opaqueLanes[q]), kept));
+    }
+    for (uint32_t translucent = ~(opaque | clear) & kAllBits; translucent != 0; translucent &= translucent - 1) {
+      const int i = x + std::countr_zero(translucent);
+      target[i] = Unpremultiplied(source[i]);
+    }
+    if (spans) spans->Add(x, kBlock, ~clear & kAllBits);
+#else
     if (blocks::AllOpaque(source + x)) {
       blocks::CopyBlock(source + x, target + x);
       if (spans) spans->Add(x, kBlock, kAllBits);
@@ -179,6 +225,7 @@ void Opaque(const uint32_t* source, uint32_t* target, int width, SpanBuilder* sp
     }
     for (int i = x; i < x + kBlock; ++i) one(i);
     if (spans) spans->Add(x, kBlock, blocks::DrawnBits(source + x));
+#endif
   }
   for (; x < width; ++x) {
     one(x);

@@ -105,13 +105,19 @@ TEST(PixelRoutinesTest, TilesUnderAMaskedImageMatchLayingOneAfterTheOther) {
 TEST(PixelRoutinesTest, LayersOverAndUnderAnEnlargedMaskedImageMatchLayingInOrder) {
   std::mt19937 random(9);
   pixels::MaskRuns runs;
+  std::vector<QImage> renderings;
+  std::vector<QPoint> places;
   const auto tilesInto = [&](QImage& slow, int count) {
     std::vector<pixels::ShapeCache::Tile> tiles;
+    renderings.clear();
+    places.clear();
     for (; count > 0; --count) {
       const QImage rendered = RandomPixels(Between(random, 1, 30), Between(random, 1, 20), random);
       const QPoint at(Between(random, -25, 35), Between(random, -15, 25));
       tiles.push_back(pixels::ShapeCache::MakeTile(at, rendered));
       plain::LayRendered(slow, rendered, at.x(), at.y());
+      renderings.push_back(rendered);
+      places.push_back(at);
     }
     return tiles;
   };
@@ -138,9 +144,12 @@ TEST(PixelRoutinesTest, LayersOverAndUnderAnEnlargedMaskedImageMatchLayingInOrde
     slow.fill(0);
     const auto under = tilesInto(slow, Between(random, 0, 3));
     plain::LayMaskedImage(slow, enlarged, mask, 0, 0);
-    const auto over = tilesInto(slow, Between(random, 0, 2));
+    // Now and then the one shape under the image laid again over it, as the magnifier's rim is.
+    const bool again = under.size() == 1 && Between(random, 0, 2) == 0;
+    if (again) plain::LayRendered(slow, renderings[0], places[0].x(), places[0].y());
+    const auto over = again ? std::vector<pixels::ShapeCache::Tile>() : tilesInto(slow, Between(random, 0, 2));
     QImage fast = RandomPixels(width, height, random);  // whatever it held is replaced
-    pixels::MakeLayers(fast, bare(under), image, mask, runs, bare(over));
+    pixels::MakeLayers(fast, bare(under), image, mask, runs, again ? bare(under) : bare(over));
     ASSERT_EQ(fast, slow) << "round " << round << ": factor " << factor;
   }
   // Short of one source row or column, the source does not cover the enlargement.

@@ -318,10 +318,9 @@ void X11Overlay::put(const QImage& picture) {
 
 // A large picture (the magnifier's) mostly differs from the last one in most of its rows, and comparing
 // it first would read both pictures whole only to convert nearly all of it: each row is compared and, if
-// it changed, converted and its runs found while it is in the cache. The picture shown so far is kept
-// with its shape as the prior one, for putPrior.
+// it changed, converted and its runs found while it is in the cache. The key and the shape of the
+// picture shown so far are kept as the prior one's, for putPrior.
 pixels::ShapeRect X11Overlay::putRows(const QImage& fitted, bool& shapeChanged) {
-  prior_ = shown_;
   priorKey_ = shownKey_;
   priorDrawn_ = drawnPixels_;
   std::swap(spans_, priorSpans_);
@@ -359,7 +358,6 @@ pixels::ShapeRect X11Overlay::putRows(const QImage& fitted, bool& shapeChanged) 
 // compositor only its drawn pixels need writing, since the shape hides the others. The picture it
 // replaces becomes the prior one.
 pixels::ShapeRect X11Overlay::putPrior(const QImage& fitted, bool& shapeChanged) {
-  std::swap(shown_, prior_);
   std::swap(shownKey_, priorKey_);
   std::swap(drawnPixels_, priorDrawn_);
   std::swap(spans_, priorSpans_);
@@ -383,7 +381,6 @@ pixels::ShapeRect X11Overlay::putPrior(const QImage& fitted, bool& shapeChanged)
 }
 
 void X11Overlay::forgetPrior() {
-  prior_ = QImage();
   priorKey_ = 0;
   priorDrawn_ = 0;
   priorSpans_.assign(static_cast<size_t>(height_), {});

@@ -102,8 +102,8 @@ class X11Overlay : public OverlaySurface {
   qint64 shownKey_ = 0;  // the cache key of the picture shown_ was taken from; 0 none
   std::vector<pixels::RowSpans> spans_;  // the drawn pixels of each row of shown_: the shape
   int64_t drawnPixels_ = 0;              // how many there are
-  // A large picture shown before shown_, with its key, shape and drawn pixels (putPrior).
-  QImage prior_;
+  // The key, shape and drawn pixels of a large picture shown before shown_ (putPrior). Keys are never
+  // given twice, so the pixels need not be kept to tell the picture again.
   qint64 priorKey_ = 0;
   std::vector<pixels::RowSpans> priorSpans_;
   int64_t priorDrawn_ = 0;
