@@ -172,9 +172,6 @@ void MakeLayers(QImage& picture, const std::vector<const ShapeCache::Tile*>& und
   };
   // Runs of rows above the picture are passed on the first row.
   const auto onRow = [](const Cursor& c, int y) { return c.run != c.end && c.tile->box.top() + c.run->row <= y; };
-  // The same shape under the image and again over it (the magnifier's rim): where its pixel is opaque,
-  // the pixel is the shape's, whatever lies under it.
-  const bool sameShapeAround = under.size() == 1 && over.size() == 1 && under[0] == over[0];
   Enlargement::Scratch scratch;
   for (int y = 0; y < picture.height(); ++y) {
     auto* const to = reinterpret_cast<QRgb*>(bits + y * stride);
@@ -192,27 +189,6 @@ void MakeLayers(QImage& picture, const std::vector<const ShapeCache::Tile*>& und
       ComposeMaskedRow(to, image, mask, runs, y, width);
       // The row holds the image as laid over clear pixels: laid over the tile's instead, an opaque pixel
       // stays as it is and any other is laid over the tile's pixel.
-      if (touching == 1 && sameShapeAround) {
-        runsOfRow(below[0], y, [&](int x, const QRgb* tile, int count) {
-          for (int k = 0; k < count; ++k) {
-            const QRgb shape = tile[k];
-            if (shape >= 0xff000000u) {
-              to[x + k] = shape;
-              continue;
-            }
-            QRgb pixel = to[x + k];
-            if (pixel < 0xff000000u) {
-              QRgb ground = shape;
-              LayOver(ground, pixel);
-              pixel = ground;
-            }
-            LayOver(pixel, shape);
-            to[x + k] = pixel;
-          }
-        });
-        runsOfRow(above[0], y, [](int, const QRgb*, int) {});
-        continue;
-      }
       if (touching == 1)
         runsOfRow(below[only], y, [&](int x, const QRgb* tile, int count) {
           for (int k = 0; k < count; ++k) {
