@@ -123,7 +123,11 @@ void ComposeMaskedRow(QRgb* to, const Enlargement& image, const QImage& mask, co
       else if (run->kind == MaskRuns::kShown)
         copy(a, b);
       else
-        for (int x = a; x < b; ++x) to[x] = SeenThroughMask(in[x / factor], shade[x]);
+        // Stepping through the source instead of dividing each position by the factor.
+        for (int x = a, phase = a % factor, column = a / factor; x < b; ++x) {
+          to[x] = SeenThroughMask(in[column], shade[x]);
+          if (++phase == factor) phase = 0, ++column;
+        }
     }
   }
   if (maskedTo < width) copy(maskedTo, width);
