@@ -17,7 +17,7 @@ namespace {
 // turning clear or drawn (see put()).
 constexpr int kWideChange = 128;
 
-// From this many pixels on, a picture is put up row by row without a comparison first (putRows).
+// From this many pixels on, a picture is put up whole without a comparison first (putRows).
 constexpr int64_t kLargePicture = 256 * 256;
 
 constexpr uint16_t kButtonsMask = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3;
@@ -316,42 +316,34 @@ void X11Overlay::put(const QImage& picture) {
   connection_->flush();
 }
 
-// A large picture (the magnifier's) mostly differs from the last one in most of its rows, and comparing
-// it first would read both pictures whole only to convert nearly all of it: each row is compared and, if
-// it changed, converted and its runs found while it is in the cache. The key and the shape of the
-// picture shown so far are kept as the prior one's, for putPrior.
+// A large picture (the magnifier's) differs from the last one almost everywhere: its image against its
+// rim alone, a new image, the rim in another colour. Comparing it first would read both pictures whole
+// only to convert nearly all of it, so every row is converted and its runs found while it is in the
+// cache; a row converted again gives the server the same pixels. The key and the shape of the picture
+// shown so far are kept as the prior one's, for putPrior.
 pixels::ShapeRect X11Overlay::putRows(const QImage& fitted, bool& shapeChanged) {
   priorKey_ = shownKey_;
   priorDrawn_ = drawnPixels_;
   std::swap(spans_, priorSpans_);
   spans_.resize(static_cast<size_t>(height_));
-  const size_t rowBytes = static_cast<size_t>(width_) * 4;
-  int top = -1, bottom = -1;
+  store_->beginWrite();
   drawnPixels_ = 0;
   for (int y = 0; y < height_; ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(fitted.constScanLine(y));
     pixels::RowSpans& spans = spans_[static_cast<size_t>(y)];
-    const pixels::RowSpans& before = priorSpans_[static_cast<size_t>(y)];
-    if (std::memcmp(shown_.constScanLine(y), row, rowBytes) == 0) {
-      spans = before;
+    if (composited_ || !shapeAvailable_) {
+      convertRow(row, width_, store_->row(y));
+      if (shapeAvailable_)
+        pixels::DrawnSpans(row, width_, spans);
+      else
+        spans.clear();
     } else {
-      if (top < 0) store_->beginWrite(), top = y;
-      bottom = y;
-      if (composited_ || !shapeAvailable_) {
-        convertRow(row, width_, store_->row(y));
-        if (shapeAvailable_)
-          pixels::DrawnSpans(row, width_, spans);
-        else
-          spans.clear();
-      } else {
-        pixels::OpaqueDrawnRow(row, store_->row(y), width_, spans);
-      }
-      shapeChanged |= spans != before;
+      pixels::OpaqueDrawnRow(row, store_->row(y), width_, spans);
     }
+    shapeChanged |= spans != priorSpans_[static_cast<size_t>(y)];
     for (const pixels::PixelSpan& span : spans) drawnPixels_ += span.end - span.begin;
   }
-  if (top < 0) return {};
-  return {0, top, width_, bottom - top + 1};
+  return {0, 0, width_, height_};
 }
 
 // The prior picture again (the magnifier's rim alone, after its image): its shape is known, and without a
