@@ -103,7 +103,8 @@ void BM_MagnifierServerFloor(benchmark::State& state) {
     close(out[1]);
     std::string text;
     char buffer[64];
-    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(got));
+    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;)
+      text.append(buffer, static_cast<size_t>(got));
     close(out[0]);
     floor.WaitFor(std::chrono::seconds(30));
     const double microseconds = std::atof(text.c_str());

@@ -87,7 +87,8 @@ void RatioReporter::Finalize() {
     const auto baseline = seconds_.find(floor.baseline);
     if (measured == seconds_.end() || baseline == seconds_.end() || baseline->second <= 0) continue;
     std::printf("  %-24s %-26s %12.1f %12.1f %8.2f    floor of %s\n", floor.floor, floor.baseline,
-                measured->second * 1e6, baseline->second * 1e6, measured->second / baseline->second, floor.of);
+                measured->second * 1e6, baseline->second * 1e6, measured->second / baseline->second,
+                floor.of);
   }
   // The ring's processor time per motion, from counters of the same run: the program's against the X
   // server's extra work for it, and the two together against the minimal highlighter's and the server's

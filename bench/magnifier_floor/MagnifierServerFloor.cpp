@@ -34,7 +34,8 @@ std::vector<xcb_rectangle_t> Rows(bool rimOnly) {
     const int innerHalf =
         std::abs(dy) < inner ? static_cast<int>(std::lround(std::sqrt(inner * inner - dy * dy))) : 0;
     const auto add = [&](int a, int b) {
-      if (b > a) rows.push_back({static_cast<int16_t>(a), static_cast<int16_t>(y), static_cast<uint16_t>(b - a), 1});
+      if (b > a)
+        rows.push_back({static_cast<int16_t>(a), static_cast<int16_t>(y), static_cast<uint16_t>(b - a), 1});
     };
     if (rimOnly && innerHalf > 0) {
       add(from, static_cast<int>(centre) - innerHalf);
@@ -77,8 +78,8 @@ int main(int argc, char** argv) {
                     XCB_CW_BACK_PIXMAP | XCB_CW_OVERRIDE_REDIRECT, values);
   const std::vector<xcb_rectangle_t> disc = Rows(false), rim = Rows(true);
   const auto shapeTo = [&](const std::vector<xcb_rectangle_t>& rows) {
-    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED, window, 0, 0,
-                         static_cast<uint32_t>(rows.size()), rows.data());
+    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED, window, 0,
+                         0, static_cast<uint32_t>(rows.size()), rows.data());
   };
   shapeTo(disc);
   xcb_map_window(c, window);
@@ -101,11 +102,10 @@ int main(int argc, char** argv) {
     shapeTo({});
     shapeTo(rim);
     xcb_copy_area(c, picture, window, gc, 0, 0, 0, 0, kSize, kSize);
-    free(xcb_shm_get_image_reply(
-        c,
-        xcb_shm_get_image(c, screen->root, kLeft + half / 2, kTop + half / 2, half, half, ~0u,
-                          XCB_IMAGE_FORMAT_Z_PIXMAP, segment, 0),
-        nullptr));
+    free(xcb_shm_get_image_reply(c,
+                                 xcb_shm_get_image(c, screen->root, kLeft + half / 2, kTop + half / 2, half,
+                                                   half, ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment, 0),
+                                 nullptr));
     // A copy puts the picture up faster than the server paints it from a background pixmap.
     shapeTo(disc);
     xcb_copy_area(c, picture, window, gc, 0, 0, 0, 0, kSize, kSize);

@@ -99,7 +99,8 @@ void Graphics::DrawPicture(const Ref<Picture>& picture, int x, int y, int width,
     // Every pixel of this picture comes from the source, whatever it held before: the enlargement is held
     // as it is, and made only for whoever reads the pixels.
     const QSize size = target_->Held() ? target_->Held()->size() : target_->Read().size();
-    if (to == QRect(QPoint(0, 0), size) && pixels::Enlargement::Covers(source, part.topLeft(), factor, size)) {
+    if (to == QRect(QPoint(0, 0), size) &&
+        pixels::Enlargement::Covers(source, part.topLeft(), factor, size)) {
       const QImage& current = target_->Read();
       if (current.format() == QImage::Format_ARGB32_Premultiplied && current.devicePixelRatio() == 1) {
         target_->Hold(pixels::Enlargement(source, part.topLeft(), factor, size));

@@ -86,7 +86,9 @@ struct CGContextMBS::Impl {
   // at every capture, and which then is the very picture its surface showed before.
   static constexpr size_t kMaxMade = 4;
   static constexpr qsizetype kMostMadePixels = 256 * 256;
-  static bool isLarge(const QImage& pixels) { return qsizetype{pixels.width()} * pixels.height() > kMostMadePixels; }
+  static bool isLarge(const QImage& pixels) {
+    return qsizetype{pixels.width()} * pixels.height() > kMostMadePixels;
+  }
 
   bool madeOf(const Made& m) const {
     return m.tiles.size() == laid.size() &&

@@ -92,8 +92,8 @@ void LayMaskedImage(QImage& picture, const QImage& image, const QImage& mask, Ma
   const qsizetype stride = picture.bytesPerLine();
   for (int y = area.top(); y <= area.bottom(); ++y)
     LayMaskedRow(reinterpret_cast<QRgb*>(bits + y * stride),
-                 reinterpret_cast<const QRgb*>(image.constScanLine(y - top)) - left, mask, runs, left, y - top,
-                 area.left(), area.right() + 1);
+                 reinterpret_cast<const QRgb*>(image.constScanLine(y - top)) - left, mask, runs, left,
+                 y - top, area.left(), area.right() + 1);
 }
 
 namespace {
@@ -157,7 +157,8 @@ void MakeLayers(QImage& picture, const std::vector<const ShapeCache::Tile*>& und
     std::vector<Cursor> cursors;
     cursors.reserve(tiles.size());
     for (const ShapeCache::Tile* tile : tiles)
-      cursors.push_back({tile, tile->runs.data(), tile->runs.data() + tile->runs.size(), tile->pixels.data()});
+      cursors.push_back(
+          {tile, tile->runs.data(), tile->runs.data() + tile->runs.size(), tile->pixels.data()});
     return cursors;
   };
   std::vector<Cursor> below = cursorsOf(under), above = cursorsOf(over);
@@ -175,7 +176,9 @@ void MakeLayers(QImage& picture, const std::vector<const ShapeCache::Tile*>& und
     }
   };
   // Runs of rows above the picture are passed on the first row.
-  const auto onRow = [](const Cursor& c, int y) { return c.run != c.end && c.tile->box.top() + c.run->row <= y; };
+  const auto onRow = [](const Cursor& c, int y) {
+    return c.run != c.end && c.tile->box.top() + c.run->row <= y;
+  };
   Enlargement::Scratch scratch;
   for (int y = 0; y < picture.height(); ++y) {
     auto* const to = reinterpret_cast<QRgb*>(bits + y * stride);

@@ -203,10 +203,12 @@ void Opaque(const uint32_t* source, uint32_t* target, int width, SpanBuilder* sp
     }
     for (int q = 0; q < 4; ++q) {
       // Opaque pixels as they are; clear ones 0, or what the target held; translucent ones follow.
-      const __m128i kept = kWriteClear ? _mm_setzero_si128() : _mm_and_si128(load(target + x + 4 * q), clearLanes[q]);
+      const __m128i kept =
+          kWriteClear ? _mm_setzero_si128() : _mm_and_si128(load(target + x + 4 * q), clearLanes[q]);
       store(target + x + 4 * q, _mm_or_si128(_mm_and_si128(quads[q], opaqueLanes[q]), kept));
     }
-    for (uint32_t translucent = ~(opaque | clear) & kAllBits; translucent != 0; translucent &= translucent - 1) {
+    for (uint32_t translucent = ~(opaque | clear) & kAllBits; translucent != 0;
+         translucent &= translucent - 1) {
       const int i = x + std::countr_zero(translucent);
       target[i] = Unpremultiplied(source[i]);
     }

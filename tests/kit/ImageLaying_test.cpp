@@ -175,10 +175,13 @@ TEST(ImageLayingTest, AnEnlargementHeldByAPictureGivesThePixelsOfOneMadeAtOnce) 
     const auto held = framework::New<framework::Picture>(80, 60, 32, scale);
     held->Graphics()->DrawPicture(shot, 0, 0, 80, 60, 0, 0, 40, 30);
     ASSERT_NE(held->HeldEnlargement(), nullptr) << "the enlargement is held, not made";
-    QImage made = framework::Graphics::FilledPixels(device.width(), device.height(), framework::RGB(255, 255, 255));
-    testing_support::plain::EnlargeInBlocks(shot->Pixels(), 0, 0, made, 0, 0, device.width(), device.height(), 2);
+    QImage made =
+        framework::Graphics::FilledPixels(device.width(), device.height(), framework::RGB(255, 255, 255));
+    testing_support::plain::EnlargeInBlocks(shot->Pixels(), 0, 0, made, 0, 0, device.width(), device.height(),
+                                            2);
     const auto eager = framework::New<framework::Picture>(made, 80, 60, scale);
-    const framework::Ref<framework::Picture> mask = AsPicture(RandomMask(device.width(), device.height(), random));
+    const framework::Ref<framework::Picture> mask =
+        AsPicture(RandomMask(device.width(), device.height(), random));
 
     const auto drawn = [&](const framework::Ref<framework::Picture>& picture) {
       CGContextMBS context(80, 60, scale);

@@ -130,8 +130,9 @@ TEST(PixelRoutinesTest, LayersOverAndUnderAnEnlargedMaskedImageMatchLayingInOrde
     const int width = Between(random, 1, 40), height = Between(random, 1, 30);
     const int factor = Between(random, 1, 4);
     const QPoint from(Between(random, 0, 5), Between(random, 0, 5));
-    const QImage source = RandomPixels(from.x() + (width + factor - 1) / factor + Between(random, 0, 3),
-                                       from.y() + (height + factor - 1) / factor + Between(random, 0, 3), random);
+    const QImage source =
+        RandomPixels(from.x() + (width + factor - 1) / factor + Between(random, 0, 3),
+                     from.y() + (height + factor - 1) / factor + Between(random, 0, 3), random);
     ASSERT_TRUE(pixels::Enlargement::Covers(source, from, factor, QSize(width, height)));
     const pixels::Enlargement image(source, from, factor, QSize(width, height));
     QImage enlarged(width, height, QImage::Format_ARGB32_Premultiplied);
@@ -147,7 +148,8 @@ TEST(PixelRoutinesTest, LayersOverAndUnderAnEnlargedMaskedImageMatchLayingInOrde
     // Now and then the one shape under the image laid again over it, as the magnifier's rim is.
     const bool again = under.size() == 1 && Between(random, 0, 2) == 0;
     if (again) plain::LayRendered(slow, renderings[0], places[0].x(), places[0].y());
-    const auto over = again ? std::vector<pixels::ShapeCache::Tile>() : tilesInto(slow, Between(random, 0, 2));
+    const auto over =
+        again ? std::vector<pixels::ShapeCache::Tile>() : tilesInto(slow, Between(random, 0, 2));
     QImage fast = RandomPixels(width, height, random);  // whatever it held is replaced
     pixels::MakeLayers(fast, bare(under), image, mask, runs, again ? bare(under) : bare(over));
     ASSERT_EQ(fast, slow) << "round " << round << ": factor " << factor;

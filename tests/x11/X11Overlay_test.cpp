@@ -320,10 +320,14 @@ TEST_F(X11OverlayTest, ALargeRimAndDiscTakingTurnsShowExactlyTheirPixels) {
     QImage image;
   };
   const std::vector<Step> steps = {
-      {100, 100, RimPicture(kSize, Qt::red, true)}, {100, 100, rim},
-      {100, 100, RimPicture(kSize, Qt::blue, true)}, {100, 100, rim},
-      {100, 100, rim},                               {140, 60, RimPicture(kSize, Qt::green, true)},
-      {140, 60, rim},                                {140, 60, RimPicture(kSize, Qt::red, true)},
+      {100, 100, RimPicture(kSize, Qt::red, true)},
+      {100, 100, rim},
+      {100, 100, RimPicture(kSize, Qt::blue, true)},
+      {100, 100, rim},
+      {100, 100, rim},
+      {140, 60, RimPicture(kSize, Qt::green, true)},
+      {140, 60, rim},
+      {140, 60, RimPicture(kSize, Qt::red, true)},
   };
   for (const bool composited : {false, true}) {
     SCOPED_TRACE(composited ? "with a compositor" : "without a compositor");
@@ -343,7 +347,8 @@ TEST_F(X11OverlayTest, ALargeRimAndDiscTakingTurnsShowExactlyTheirPixels) {
         const QImage screen = user.Screenshot(step.left, step.top, kSize, kSize);
         return (composited ? FirstClearOrOpaqueMismatch(screen, step.image, kRootColour)
                            : FirstMismatch(screen, step.image, kRootColour)) == QPoint(-1, -1);
-      })) << "step " << i;
+      })) << "step "
+          << i;
     }
     overlay->close();
   }
