@@ -250,37 +250,31 @@ void X11Overlay::put(const QImage& picture) {
   const QImage fitted = Fitted(picture, width_, height_);
   const int64_t drawnBefore = drawnPixels_;
   bool shapeChanged = false;
-  pixels::ShapeRect changed;
-  if (int64_t{width_} * height_ > kLargePicture) {
-    changed = !picture.isNull() && picture.cacheKey() == priorKey_ && !composited_ && shapeAvailable_
-                  ? putPrior(fitted, shapeChanged)
-                  : putRows(fitted, shapeChanged);
-    shownKey_ = picture.cacheKey();
-    if (changed.empty()) return;
-  } else {
-    changed = pixels::ChangedRect(shown_, fitted);
-    shownKey_ = picture.cacheKey();
-    if (changed.empty()) return;
-    store_->beginWrite();
-    // One pass per row while it is in the cache: convert it for the server, find its shape.
-    for (int y = changed.y; y < changed.y + changed.height; ++y) {
-      const auto* row = reinterpret_cast<const uint32_t*>(fitted.constScanLine(y));
-      const uint32_t* before = reinterpret_cast<const uint32_t*>(shown_.constScanLine(y)) + changed.x;
-      const uint32_t* given = row + changed.x;
-      // A ring drawn over itself changes its edges' alpha, not which pixels are drawn. For a narrow
-      // change, looking for a pixel that turns clear or drawn is cheaper than finding the row's runs
-      // again; across a wide one the runs are found faster (whole blocks at once).
-      const bool outlineMayChange = shapeAvailable_ && (changed.width >= kWideChange ||
-                                                        pixels::DrawnChanged(before, given, changed.width));
-      if (outlineMayChange && !composited_ && changed.width == width_) {
-        // A whole row is converted and its runs found in one pass.
-        pixels::OpaqueDrawnRow(row, store_->row(y), width_, scratchSpans_);
-        shapeChanged |= adoptSpans(y);
-        continue;
-      }
-      convertRow(given, changed.width, store_->row(y) + changed.x);
-      if (outlineMayChange) shapeChanged |= updateSpans(row, y);
+  // A large picture (the magnifier's) is put in its store whole, or found there (putLarge).
+  const bool large = int64_t{width_} * height_ > kLargePicture;
+  const pixels::ShapeRect changed =
+      large ? putLarge(picture.cacheKey(), fitted, shapeChanged) : pixels::ChangedRect(shown_, fitted);
+  shownKey_ = picture.cacheKey();
+  if (changed.empty()) return;
+  if (!large) store_->beginWrite();
+  // One pass per row while it is in the cache: convert it for the server, find its shape.
+  for (int y = changed.y; !large && y < changed.y + changed.height; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(fitted.constScanLine(y));
+    const uint32_t* before = reinterpret_cast<const uint32_t*>(shown_.constScanLine(y)) + changed.x;
+    const uint32_t* given = row + changed.x;
+    // A ring drawn over itself changes its edges' alpha, not which pixels are drawn. For a narrow change,
+    // looking for a pixel that turns clear or drawn is cheaper than finding the row's runs again; across
+    // a wide one the runs are found faster (whole blocks at once).
+    const bool outlineMayChange = shapeAvailable_ && (changed.width >= kWideChange ||
+                                                      pixels::DrawnChanged(before, given, changed.width));
+    if (outlineMayChange && !composited_ && changed.width == width_) {
+      // A whole row is converted and its runs found in one pass.
+      pixels::OpaqueDrawnRow(row, store_->row(y), width_, scratchSpans_);
+      shapeChanged |= adoptSpans(y);
+      continue;
     }
+    convertRow(given, changed.width, store_->row(y) + changed.x);
+    if (outlineMayChange) shapeChanged |= updateSpans(row, y);
   }
   // The picture is kept as it was given, sharing its pixels rather than copying them: pictures are
   // copy-on-write, so a caller that draws again draws on pixels of its own.
@@ -319,12 +313,38 @@ void X11Overlay::put(const QImage& picture) {
 // A large picture (the magnifier's) differs from the last one almost everywhere: its image against its
 // rim alone, a new image, the rim in another colour. Comparing it first would read both pictures whole
 // only to convert nearly all of it, so every row is converted and its runs found while it is in the
-// cache; a row converted again gives the server the same pixels. The key and the shape of the picture
-// shown so far are kept as the prior one's, for putPrior.
-pixels::ShapeRect X11Overlay::putRows(const QImage& fitted, bool& shapeChanged) {
-  priorKey_ = shownKey_;
-  priorDrawn_ = drawnPixels_;
+// cache. It goes into a second store, so that the picture shown so far stays whole in the first with its
+// key and shape, as the prior picture: the magnifier shows its rim alone again at every capture, and that
+// picture then needs no work of the program's at all, only the stores' places swapped. Answers the
+// rectangle to send.
+pixels::ShapeRect X11Overlay::putLarge(qint64 key, const QImage& fitted, bool& shapeChanged) {
+  const bool again = key != 0 && key == priorKey_ && priorStore_;
+  if (!priorStore_) priorStore_ = std::make_unique<X11OverlayStore>(connection_, depth_, width_, height_);
+  std::swap(store_, priorStore_);
+  std::swap(priorKey_, shownKey_);
+  std::swap(priorDrawn_, drawnPixels_);
   std::swap(spans_, priorSpans_);
+  // The window's background is the store that holds the picture it shows.
+  setBackground(store_->pixmap());
+  if (again) {
+    // Nothing is written, but the store's reads are counted from here: what the server copies from it
+    // now must be done before the store is written next.
+    store_->beginWrite();
+    int top = height_, bottom = -1, left = width_, right = 0;
+    for (int y = 0; y < height_; ++y) {
+      const pixels::RowSpans& spans = spans_[static_cast<size_t>(y)];
+      const pixels::RowSpans& before = priorSpans_[static_cast<size_t>(y)];
+      if (spans.empty() && before.empty()) continue;
+      top = std::min(top, y);
+      bottom = y;
+      for (const pixels::RowSpans* row : {&spans, &before})
+        if (!row->empty())
+          left = std::min(left, row->front().begin), right = std::max(right, row->back().end);
+      shapeChanged |= spans != before;
+    }
+    if (bottom < 0) return {};
+    return {left, top, right - left, bottom - top + 1};
+  }
   spans_.resize(static_cast<size_t>(height_));
   store_->beginWrite();
   drawnPixels_ = 0;
@@ -346,33 +366,8 @@ pixels::ShapeRect X11Overlay::putRows(const QImage& fitted, bool& shapeChanged) 
   return {0, 0, width_, height_};
 }
 
-// The prior picture again (the magnifier's rim alone, after its image): its shape is known, and without a
-// compositor only its drawn pixels need writing, since the shape hides the others. The picture it
-// replaces becomes the prior one.
-pixels::ShapeRect X11Overlay::putPrior(const QImage& fitted, bool& shapeChanged) {
-  std::swap(shownKey_, priorKey_);
-  std::swap(drawnPixels_, priorDrawn_);
-  std::swap(spans_, priorSpans_);
-  store_->beginWrite();
-  int top = height_, bottom = -1, left = width_, right = 0;
-  for (int y = 0; y < height_; ++y) {
-    const pixels::RowSpans& spans = spans_[static_cast<size_t>(y)];
-    const pixels::RowSpans& before = priorSpans_[static_cast<size_t>(y)];
-    if (spans.empty() && before.empty()) continue;
-    top = std::min(top, y);
-    bottom = y;
-    for (const pixels::RowSpans* row : {&spans, &before})
-      if (!row->empty()) left = std::min(left, row->front().begin), right = std::max(right, row->back().end);
-    const auto* source = reinterpret_cast<const uint32_t*>(fitted.constScanLine(y));
-    for (const pixels::PixelSpan& span : spans)
-      pixels::OpaqueDrawnRow(source + span.begin, store_->row(y) + span.begin, span.end - span.begin);
-    shapeChanged |= spans != before;
-  }
-  if (bottom < 0) return {};
-  return {left, top, right - left, bottom - top + 1};
-}
-
 void X11Overlay::forgetPrior() {
+  priorStore_.reset();
   priorKey_ = 0;
   priorDrawn_ = 0;
   priorSpans_.assign(static_cast<size_t>(height_), {});
@@ -466,6 +461,7 @@ void X11Overlay::close() {
   if (auto router = router_.lock()) router->remove(window_);
   window_.reset();
   store_.reset();
+  priorStore_.reset();
   colormap_.reset();
   connection_->flush();
   handler_ = nullptr;

@@ -25,7 +25,10 @@ class X11OverlayStore;
 // any part of the window that gets exposed (by a move, a resize, a window going away) straight from it,
 // with no Expose round trip through us and no flash of stale pixels, so the window handles no Expose at
 // all. A picture is compared with the last one first and only the rectangle that changed is sent; the
-// shape is only worked out again for its rows.
+// shape is only worked out again for its rows. A large picture (the magnifier's, which changes almost
+// everywhere each time) is sent whole without a comparison, into one of two stores in turn: the picture
+// shown before the last one stays whole in the other, and shown again (the magnifier's rim alone) it
+// costs no conversion, only the stores' places swapped.
 //
 // Without a compositor, the pictures presented while the program handles one event go up together when
 // it is done (commit(), from the desktop's service at the end of the event, before a capture and before
@@ -72,9 +75,7 @@ class X11Overlay : public OverlaySurface {
   void makeWindow(xcb_visualid_t argb);
   void askNotToDecorate();
   void put(const QImage& picture);
-  // put()'s two ways for a large picture; they answer the rectangle to send.
-  pixels::ShapeRect putRows(const QImage& fitted, bool& shapeChanged);
-  pixels::ShapeRect putPrior(const QImage& fitted, bool& shapeChanged);
+  pixels::ShapeRect putLarge(qint64 key, const QImage& fitted, bool& shapeChanged);
   void forgetPrior();
   void resize(int width, int height);
   void convertRow(const uint32_t* source, int width, uint32_t* target) const;
@@ -102,8 +103,9 @@ class X11Overlay : public OverlaySurface {
   qint64 shownKey_ = 0;  // the cache key of the picture shown_ was taken from; 0 none
   std::vector<pixels::RowSpans> spans_;  // the drawn pixels of each row of shown_: the shape
   int64_t drawnPixels_ = 0;              // how many there are
-  // The key, shape and drawn pixels of a large picture shown before shown_ (putPrior). Keys are never
-  // given twice, so the pixels need not be kept to tell the picture again.
+  // A large picture shown before shown_ (putLarge): its store, key, shape and drawn pixels. Keys are
+  // never given twice, so the key tells the picture.
+  std::unique_ptr<X11OverlayStore> priorStore_;
   qint64 priorKey_ = 0;
   std::vector<pixels::RowSpans> priorSpans_;
   int64_t priorDrawn_ = 0;
