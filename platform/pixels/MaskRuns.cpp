@@ -38,6 +38,7 @@ void MaskRuns::Use(const QImage& mask) {
   key_ = mask.cacheKey();
   runs_.clear();
   rowStarts_.clear();
+  shades_.clear();
   const int width = mask.width();
   for (int y = 0; y < mask.height(); ++y) {
     rowStarts_.push_back(runs_.size());
@@ -50,7 +51,8 @@ void MaskRuns::Use(const QImage& mask) {
         while (end < width && KindOf(row[end]) == kMixed) ++end;
       else
         end = SameUntil(row, end, width, row[x]);
-      runs_.push_back({x, end, kind});
+      runs_.push_back({x, end, kind, static_cast<uint32_t>(shades_.size())});
+      if (kind == kMixed) shades_.insert(shades_.end(), row + x, row + end);
       x = end;
     }
   }
@@ -67,13 +69,13 @@ void LayMaskedRow(QRgb* to, const QRgb* from, const QImage& mask, const MaskRuns
   int maskedTo = areaLeft;
   if (sy < mask.height()) {
     maskedTo = std::clamp(left + mask.width(), areaLeft, right);
-    const auto* shade = reinterpret_cast<const QRgb*>(mask.constScanLine(sy)) - left;
     for (const MaskRuns::Run* run = runs.RowBegin(sy); run != runs.RowEnd(sy); ++run) {
       const int a = std::max(left + run->from, areaLeft), b = std::min(left + run->to, maskedTo);
       if (a >= b || run->kind == MaskRuns::kHidden) continue;
       if (run->kind == MaskRuns::kShown) {
         LayRow(to, from, a, b);
       } else {
+        const QRgb* shade = runs.Shades(*run) - (left + run->from);  // indexed by the picture's x
         for (int x = a; x < b; ++x) LayOver(to[x], SeenThroughMask(from[x], shade[x]));
       }
     }
@@ -114,7 +116,6 @@ void ComposeMaskedRow(QRgb* to, const Enlargement& image, const QImage& mask, co
   int maskedTo = 0;
   if (y < mask.height()) {
     maskedTo = std::min(mask.width(), width);
-    const auto* shade = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
     for (const MaskRuns::Run* run = runs.RowBegin(y); run != runs.RowEnd(y); ++run) {
       const int a = run->from, b = std::min(run->to, maskedTo);
       if (a >= b) continue;
@@ -124,8 +125,8 @@ void ComposeMaskedRow(QRgb* to, const Enlargement& image, const QImage& mask, co
         copy(a, b);
       else
         // Stepping through the source instead of dividing each position by the factor.
-        for (int x = a, phase = a % factor, column = a / factor; x < b; ++x) {
-          to[x] = SeenThroughMask(in[column], shade[x]);
+        for (int x = a, phase = a % factor, column = a / factor, i = 0; x < b; ++x, ++i) {
+          to[x] = SeenThroughMask(in[column], runs.Shades(*run)[i]);
           if (++phase == factor) phase = 0, ++column;
         }
     }

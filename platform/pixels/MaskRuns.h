@@ -21,6 +21,7 @@ class MaskRuns {
     int from = 0;
     int to = 0;
     Kind kind = kMixed;
+    uint32_t shades = 0;  // a mixed run's: where its mask pixels begin in the kept shades
   };
 
   // Reads the mask's runs unless they are those of the mask read last. Qt gives pixels a new cache key
@@ -29,11 +30,15 @@ class MaskRuns {
   // The runs of one row of the mask in use.
   const Run* RowBegin(int y) const { return runs_.data() + rowStarts_[static_cast<size_t>(y)]; }
   const Run* RowEnd(int y) const { return runs_.data() + rowStarts_[static_cast<size_t>(y) + 1]; }
+  // The mask pixels of a mixed run, from its first on. They are kept apart, one after the other, so that
+  // laying through the mask reads a few kilobytes instead of a row of the mask at each edge.
+  const QRgb* Shades(const Run& run) const { return shades_.data() + run.shades; }
 
  private:
   qint64 key_ = 0;
   std::vector<Run> runs_;          // row after row
   std::vector<size_t> rowStarts_;  // where each row's runs begin, and one past the last row's
+  std::vector<QRgb> shades_;
 };
 
 // The image at its own size with its top-left pixel at (left, top) of the picture, laid over what is
