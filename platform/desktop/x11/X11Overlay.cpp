@@ -17,7 +17,7 @@ namespace {
 // turning clear or drawn (see put()).
 constexpr int kWideChange = 128;
 
-// From this many pixels on, a picture is put up whole without a comparison first (putRows).
+// From this many pixels on, a picture is put up whole without a comparison first (putLarge).
 constexpr int64_t kLargePicture = 256 * 256;
 
 constexpr uint16_t kButtonsMask = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3;
