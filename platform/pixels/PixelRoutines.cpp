@@ -71,7 +71,15 @@ void EnlargeRow(const QRgb* from, int phase, QRgb* to, QRgb* end, int factor) {
   ++from;
   if (factor == 2) {
 #if defined(__SSE2__)
-    // Four source pixels make eight: each one twice, side by side.
+    // Four source pixels make eight: each one twice, side by side; sixteen at a time while they last.
+    for (; end - to >= 16; to += 16, from += 8) {
+      const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+      const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi32(first, first));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4), _mm_unpackhi_epi32(first, first));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), _mm_unpacklo_epi32(second, second));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 12), _mm_unpackhi_epi32(second, second));
+    }
     for (; end - to >= 8; to += 8, from += 4) {
       const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi32(four, four));
