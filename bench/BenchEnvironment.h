@@ -19,7 +19,8 @@ testing_support::XUser& User();
 framework::Runtime& Runtime();
 
 // Measures what the ring's CPU benchmark compares with: the X server's own cost of its motions while
-// no program watches the pointer, and the minimal highlighter's and the server's while it follows them.
+// no program watches the pointer, and the minimal highlighter's and the server's while it follows them,
+// plain and on Qt's event loop.
 // Run before any benchmark starts the pointer monitor.
 void MeasureRingBaselines();
 

@@ -92,14 +92,15 @@ void RatioReporter::Finalize() {
   }
   // The ring's processor time per motion, from counters of the same run: the program's against the X
   // server's extra work for it, and the two together against the minimal highlighter's and the server's
-  // extra work for that.
+  // extra work for that. Rows without a goal show the floor: the same follower on Qt's event loop, which
+  // any Qt program pays at least.
   struct CounterGoal {
     const char* measured;
     const char* baseline;
     const char* measuredCounter;
     const char* baselineCounter;
     const char* ratioCounter;
-    double atMost;
+    double atMost;  // 0: no goal, a floor
     // Added to each side when given: the server's extra work for it.
     const char* measuredExtraCounter;
     const char* baselineExtraCounter;
@@ -109,6 +110,12 @@ void RatioReporter::Finalize() {
        "program_per_server_extra", 0.6, nullptr, nullptr},
       {"BM_RingFollowCpu+server", "highlighter+server", "program_us", "highlighter_us",
        "with_server_per_highlighter", 1.0, "server_extra_us", "highlighter_server_extra_us"},
+      {"Qt highlighter", "server CPU above alone", "qt_highlighter_us", "qt_highlighter_server_extra_us",
+       "qt_per_server_extra", 0, nullptr, nullptr},
+      {"Qt highlighter+server", "highlighter+server", "qt_highlighter_us", "highlighter_us",
+       "qt_with_server_per_highlighter", 0, "qt_highlighter_server_extra_us", "highlighter_server_extra_us"},
+      {"BM_RingFollowCpu+server", "Qt highlighter+server", "program_us", "qt_highlighter_us",
+       "with_server_per_qt", 0, "server_extra_us", "qt_highlighter_server_extra_us"},
   };
   const auto ring = counters_.find("BM_RingFollowCpu");
   for (const CounterGoal& goal : kCounterGoals) {
@@ -123,6 +130,11 @@ void RatioReporter::Finalize() {
     if (goal.measuredExtraCounter) measured += counters.at(goal.measuredExtraCounter);
     if (goal.baselineExtraCounter) baseline += counters.at(goal.baselineExtraCounter);
     const double ratio = counters.at(goal.ratioCounter);
+    if (goal.atMost == 0) {
+      std::printf("  %-24s %-26s %12.1f %12.1f %8.2f    floor\n", goal.measured, goal.baseline, measured,
+                  baseline, ratio);
+      continue;
+    }
     std::printf("  %-24s %-26s %12.1f %12.1f %8.2f %5s%-3g %s\n", goal.measured, goal.baseline, measured,
                 baseline, ratio, "<= ", goal.atMost, ratio <= goal.atMost ? "met" : "MISSED");
   }

@@ -95,36 +95,40 @@ std::unique_ptr<testing_support::MotionStream> SendMotions(double& senderSeconds
 // What the ring's processor time is set against, taken before any benchmark starts the program's pointer
 // monitor (which stays on once started, and would answer every motion too); -1 unknown. Seconds for
 // kMovements motions.
+struct FollowerCost {
+  double own = -1;     // the follower's own
+  double server = -1;  // the X server's while it follows the pointer
+};
 struct RingBaselines {
-  double serverAlone = -1;        // the X server's, with no program watching the pointer
-  double highlighter = -1;        // the minimal highlighter's own
-  double highlighterServer = -1;  // the X server's while the highlighter follows the pointer
+  double serverAlone = -1;  // the X server's, with no program watching the pointer
+  FollowerCost highlighter;  // the minimal highlighter (plain xcb)
+  FollowerCost qtHighlighter;  // the same on Qt's event loop: the least a Qt program can cost
 };
 RingBaselines gBaselines;
 
-// The minimal highlighter's command: ORBILUX_BENCH_HIGHLIGHTER_WRAPPER, words parted by spaces, goes
-// before it (a profiler's command line).
-std::vector<std::string> HighlighterCommand() {
+// A baseline follower's command: the words of the environment variable named, parted by spaces, go before
+// it (a profiler's command line).
+std::vector<std::string> FollowerCommand(const char* binary, const char* wrapperVariable) {
   std::vector<std::string> command;
-  if (const char* wrapper = std::getenv("ORBILUX_BENCH_HIGHLIGHTER_WRAPPER")) {
+  if (const char* wrapper = std::getenv(wrapperVariable)) {
     std::istringstream words(wrapper);
     for (std::string word; words >> word;) command.push_back(word);
   }
-  command.emplace_back(ORBILUX_BASELINE_HIGHLIGHTER_BINARY);
+  command.emplace_back(binary);
   return command;
 }
 
-// The same motions followed by the minimal highlighter (bench/highlighter), until its window stands at
-// the last place.
-void MeasureHighlighter() {
-  testing_support::ChildProcess highlighter = testing_support::ChildProcess::Start(HighlighterCommand());
-  const auto window = [] {
-    const auto windows = User().WindowsOfClass("orbilux-baseline-highlighter");
+// The same motions followed by a baseline follower (bench/highlighter), until its window, of the class
+// given, stands at the last place.
+FollowerCost MeasureFollower(const std::vector<std::string>& command, const std::string& windowClass) {
+  testing_support::ChildProcess follower = testing_support::ChildProcess::Start(command);
+  const auto window = [&windowClass] {
+    const auto windows = User().WindowsOfClass(windowClass);
     return windows.empty() || !windows.front().mapped ? XCB_NONE : windows.front().id;
   };
-  if (!testing_support::PollUntil([&] { return window() != XCB_NONE; }, std::chrono::seconds(30))) return;
+  if (!testing_support::PollUntil([&] { return window() != XCB_NONE; }, std::chrono::seconds(30))) return {};
   const xcb_window_t shown = window();
-  const std::string pid = std::to_string(highlighter.Pid());
+  const std::string pid = std::to_string(follower.Pid());
   const double before = ProcessCpuSeconds(pid);
   const double serverBefore = ServerCpuSeconds();
   double senderSeconds = 0;
@@ -132,23 +136,29 @@ void MeasureHighlighter() {
   const auto [lastX, lastY] = PointerPath(kMovements - 1);
   if (!testing_support::PollUntil([&] { return User().WindowIsAt(shown, lastX - kTipX, lastY - kTipY); },
                                   std::chrono::seconds(30)))
-    return;
+    return {};
   const double after = ProcessCpuSeconds(pid);
   const double serverAfter = ServerCpuSeconds();
-  if (before < 0 || after < 0 || serverBefore < 0 || serverAfter < 0) return;
-  gBaselines.highlighter = after - before;
-  gBaselines.highlighterServer = serverAfter - serverBefore;
+  if (before < 0 || after < 0 || serverBefore < 0 || serverAfter < 0) return {};
+  return {after - before, serverAfter - serverBefore};
 }
 
 }  // namespace
 
+// ORBILUX_BENCH_HIGHLIGHTER_WRAPPER and ORBILUX_BENCH_QT_HIGHLIGHTER_WRAPPER go before the two followers'
+// commands (scripts/bench-ring-instructions counts their instructions so).
 void MeasureRingBaselines() {
   const double before = ServerCpuSeconds();
   if (before < 0) return;
   double senderSeconds = 0;
   SendMotions(senderSeconds)->Wait();
   gBaselines.serverAlone = ServerCpuSeconds() - before;
-  MeasureHighlighter();
+  gBaselines.highlighter =
+      MeasureFollower(FollowerCommand(ORBILUX_BASELINE_HIGHLIGHTER_BINARY, "ORBILUX_BENCH_HIGHLIGHTER_WRAPPER"),
+                      "orbilux-baseline-highlighter");
+  gBaselines.qtHighlighter =
+      MeasureFollower(FollowerCommand(ORBILUX_QT_HIGHLIGHTER_BINARY, "ORBILUX_BENCH_QT_HIGHLIGHTER_WRAPPER"),
+                      "orbilux-qt-baseline-highlighter");
 }
 
 namespace {
@@ -181,13 +191,26 @@ void BM_RingFollowCpu(benchmark::State& state) {
       state.counters["server_extra_us"] = perMotion(extra);
       state.counters["server_alone_us"] = perMotion(gBaselines.serverAlone);
       if (extra > 0) state.counters["program_per_server_extra"] = programSeconds / extra;
-      if (gBaselines.highlighter >= 0) {
-        const double baselineExtra = gBaselines.highlighterServer - gBaselines.serverAlone;
-        state.counters["highlighter_us"] = perMotion(gBaselines.highlighter);
+      const FollowerCost& highlighter = gBaselines.highlighter;
+      if (highlighter.own >= 0) {
+        const double baselineExtra = highlighter.server - gBaselines.serverAlone;
+        state.counters["highlighter_us"] = perMotion(highlighter.own);
         state.counters["highlighter_server_extra_us"] = perMotion(baselineExtra);
-        if (gBaselines.highlighter + baselineExtra > 0)
+        if (highlighter.own + baselineExtra > 0)
           state.counters["with_server_per_highlighter"] =
-              (programSeconds + extra) / (gBaselines.highlighter + baselineExtra);
+              (programSeconds + extra) / (highlighter.own + baselineExtra);
+        // The floor: what the same follower costs on Qt's event loop, against the server's extra work
+        // for it and against the plain highlighter.
+        const FollowerCost& qt = gBaselines.qtHighlighter;
+        const double qtExtra = qt.server - gBaselines.serverAlone;
+        if (qt.own >= 0 && qtExtra > 0 && highlighter.own + baselineExtra > 0) {
+          state.counters["qt_highlighter_us"] = perMotion(qt.own);
+          state.counters["qt_highlighter_server_extra_us"] = perMotion(qtExtra);
+          state.counters["qt_per_server_extra"] = qt.own / qtExtra;
+          state.counters["qt_with_server_per_highlighter"] =
+              (qt.own + qtExtra) / (highlighter.own + baselineExtra);
+          state.counters["with_server_per_qt"] = (programSeconds + extra) / (qt.own + qtExtra);
+        }
       }
     }
     if (!ring.ringAt(lastX, lastY)) state.SkipWithError("the ring did not reach the last position");
