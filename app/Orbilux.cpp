@@ -98,4 +98,16 @@ void Orbilux::sSetupStatusMenuItems() {
   statusItem->Menu(menu);
 }
 
-Ref<Orbilux> App() { return CheckedCast<Orbilux>(RegisteredApplication()); }
+// The checked cast is made once for each registered application object: App() is asked several times at
+// every pointer movement, and the object stays the same for the whole run. The object is known again by
+// what owns it, never by its address, which a later object may reuse.
+Ref<Orbilux> App() {
+  static std::weak_ptr<Application> checked;
+  const Ref<Application> registered = RegisteredApplication();
+  const std::shared_ptr<Application>& object = registered.shared();
+  if (object && !checked.owner_before(object) && !object.owner_before(checked))
+    return Ref<Orbilux>(std::static_pointer_cast<Orbilux>(object));
+  Ref<Orbilux> cast = CheckedCast<Orbilux>(registered);
+  if (cast) checked = object;
+  return cast;
+}

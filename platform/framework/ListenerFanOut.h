@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <vector>
 
 namespace framework {
@@ -23,6 +25,16 @@ class ListenerFanOut {
 
   template <class Deliver>
   void ForEach(Deliver deliver) {
+    // A few listeners (the pointer's one monitor, at every movement) are taken on the stack.
+    constexpr size_t kFew = 4;
+    if (listeners_.size() <= kFew) {
+      std::array<Listener*, kFew> few{};
+      const size_t count = listeners_.size();
+      std::copy(listeners_.begin(), listeners_.end(), few.begin());
+      for (size_t i = 0; i < count; ++i)
+        if (Has(few[i])) deliver(*few[i]);
+      return;
+    }
     const std::vector<Listener*> snapshot = listeners_;
     for (Listener* listener : snapshot)
       if (Has(listener)) deliver(*listener);

@@ -14,6 +14,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -60,6 +61,14 @@ struct CGContextMBS::Impl {
   pixels::ShapeCache shapes;
   pixels::MaskRuns maskRuns;
   std::vector<double> scratchKey;  // the key of the shape drawn last, its memory kept
+  // The shape drawn last, known again without its key: the ring draws the same oval twice over at every
+  // pointer movement, and working out the key and looking it up cost more than laying the tile.
+  using ShapeState = std::array<double, 18>;
+  struct LastShape {
+    uint64_t path = 0;  // the built path's id
+    ShapeState state{};
+    std::shared_ptr<const pixels::ShapeCache::Tile> tile;
+  } lastShape;
   std::shared_ptr<Recording> recording;
 
   // While everything drawn since the picture was last cleared whole is kept shapes, the picture is
@@ -155,9 +164,15 @@ struct CGContextMBS::Impl {
     }
   }
 
-  // Called at every drawing call, recorded or not: a text is only copied when it is recorded.
-  void record(const char* name, std::initializer_list<double> args, std::string_view text = {}) {
-    if (recording) recording->push_back({name, std::vector<double>(args), std::string(text)});
+  // Called at every drawing call, recorded or not: a text is only copied when it is recorded. Inlined,
+  // so that the arguments are only gathered when a recording runs.
+  [[gnu::always_inline]] void record(const char* name, std::initializer_list<double> args,
+                                     std::string_view text = {}) {
+    if (recording) [[unlikely]]
+      recordCall(name, args, text);
+  }
+  void recordCall(const char* name, std::initializer_list<double> args, std::string_view text) {
+    recording->push_back({name, std::vector<double>(args), std::string(text)});
   }
 
   // The device space has y upwards from the bottom edge; the picture's rows run downwards from the top
@@ -235,7 +250,32 @@ struct CGContextMBS::Impl {
     if (picture.isNull()) return;
     const PathBuilder::Built& built = path.build();
     if (built.path.isEmpty()) return;
-    const QColor colour = ToQColor(stroke ? g.stroke : g.fill);
+    // Everything the key below holds but the path's elements, which the path's id stands for; the colour
+    // as given (equal numbers give an equal colour) and the transform for fills too.
+    const CGContextMBS::RGBA& given = stroke ? g.stroke : g.fill;
+    const ShapeState state{stroke ? 1.0 : 0.0,
+                           double(picture.width()),
+                           double(picture.height()),
+                           scale.factor,
+                           given[0],
+                           given[1],
+                           given[2],
+                           given[3],
+                           stroke && g.lineWidth > 0 ? double(g.lineWidth) : 0.0,
+                           g.ctm.m11(),
+                           g.ctm.m12(),
+                           g.ctm.m13(),
+                           g.ctm.m21(),
+                           g.ctm.m22(),
+                           g.ctm.m23(),
+                           g.ctm.m31(),
+                           g.ctm.m32(),
+                           g.ctm.m33()};
+    if (lastShape.tile && lastShape.path == built.id && lastShape.state == state) {
+      layTile(lastShape.tile);
+      return;
+    }
+    const QColor colour = ToQColor(given);
     // The width of strokePen(); 0 is the cosmetic pen.
     const double penWidth = stroke && g.lineWidth > 0 ? double(g.lineWidth) : 0.0;
     std::vector<double>& key = scratchKey;
@@ -249,6 +289,7 @@ struct CGContextMBS::Impl {
     }
     key.insert(key.end(), built.elements.begin(), built.elements.end());
     if (const auto tile = shapes.find(key)) {
+      lastShape = {built.id, state, tile};
       layTile(tile);
       return;
     }
@@ -307,7 +348,9 @@ struct CGContextMBS::Impl {
         tp.fillPath(shape, colour);
       }
     }
-    layTile(shapes.insert(key, pixels::ShapeCache::MakeTile(area.topLeft(), rendered)));
+    const auto tile = shapes.insert(key, pixels::ShapeCache::MakeTile(area.topLeft(), rendered));
+    lastShape = {built.id, state, tile};
+    layTile(tile);
   }
 
   void clearPath() { path.clear(); }

@@ -31,13 +31,17 @@ void CarbonMonitorEventsMBS::pointerMoved(double x, double y, bool buttonHeld) {
   havePrevious_ = true;
   previousX_ = x;
   previousY_ = y;
-  const auto fx = static_cast<float>(x);
-  const auto fy = static_cast<float>(y);
-  framework::RaiseEvent([&] {
-    if (buttonHeld)
-      Event_MouseDragged(fx, fy, 0, dx, dy, 0, 1, 1);
+  // The handler holds one reference to all of it: small enough for the event's function to keep in
+  // itself, with no allocation at every movement.
+  const struct {
+    float x, y, dx, dy;
+    bool held;
+  } moved{static_cast<float>(x), static_cast<float>(y), dx, dy, buttonHeld};
+  framework::RaiseEvent([this, &moved] {
+    if (moved.held)
+      Event_MouseDragged(moved.x, moved.y, 0, moved.dx, moved.dy, 0, 1, 1);
     else
-      Event_MouseMoved(fx, fy, 0, dx, dy);
+      Event_MouseMoved(moved.x, moved.y, 0, moved.dx, moved.dy);
   });
 }
 

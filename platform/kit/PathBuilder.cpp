@@ -22,6 +22,7 @@ const PathBuilder::Built& PathBuilder::build() {
   }
   if (kept_.size() == kKept) kept_.erase(kept_.begin());
   Kept made{steps_, {}};
+  made.built.id = ++lastId_;
   bool hasCurrentPoint = false;
   for (const Step& step : steps_) Apply(step, made.built.path, hasCurrentPoint);
   for (int i = 0; i < made.built.path.elementCount(); ++i) {

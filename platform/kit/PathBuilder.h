@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace kit {
@@ -21,6 +22,7 @@ class PathBuilder {
   struct Built {
     QPainterPath path;
     std::vector<double> elements;
+    uint64_t id = 0;  // the same for the same calls, from one build() to the next; never 0
   };
 
   void clear() { steps_.clear(); }
@@ -62,6 +64,7 @@ class PathBuilder {
 
   std::vector<Step> steps_;
   std::vector<Kept> kept_;  // the most recently used last
+  uint64_t lastId_ = 0;
 };
 
 }  // namespace kit

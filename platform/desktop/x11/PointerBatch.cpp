@@ -4,6 +4,12 @@ namespace desktop {
 
 std::vector<PointerBatch::Report> PointerBatch::take() {
   std::vector<Report> reports;
+  take(reports);
+  return reports;
+}
+
+void PointerBatch::take(std::vector<Report>& reports) {
+  reports.clear();
   const int count = static_cast<int>(buttons_.size());
   for (int i = 0; i <= count; ++i) {
     if (i == moveAt_) reports.push_back({Report::Kind::Move, 0});
@@ -11,7 +17,6 @@ std::vector<PointerBatch::Report> PointerBatch::take() {
   }
   buttons_.clear();
   moveAt_ = -1;
-  return reports;
 }
 
 }  // namespace desktop

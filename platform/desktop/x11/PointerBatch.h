@@ -24,6 +24,8 @@ class PointerBatch {
   bool empty() const { return moveAt_ < 0 && buttons_.empty(); }
   // The reports in order; the batch is empty afterwards.
   std::vector<Report> take();
+  // The same into a list of the caller's, which keeps its memory from one batch to the next.
+  void take(std::vector<Report>& reports);
 
  private:
   std::vector<Report> buttons_;

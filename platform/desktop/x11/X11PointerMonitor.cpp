@@ -111,7 +111,10 @@ bool X11PointerMonitor::reportBatch() {
   xcb_connection_t* c = connection_->get();
   const xcb_query_pointer_cookie_t query = xcb_query_pointer(c, connection_->root());
   const auto pointer = connection_->reply(xcb_query_pointer_reply, query);
-  const std::vector<PointerBatch::Report> reports = batch_.take();
+  // The list kept from the last batch is taken out while this one is reported: a listener that waits for
+  // something (a modal dialog) may report the next batch meanwhile, into a list of its own.
+  std::vector<PointerBatch::Report> reports = std::move(spareReports_);
+  batch_.take(reports);
   queried_ = pointer && listener_;
   querySequence_ = query.sequence;
   if (!pointer || !listener_) return true;
@@ -135,6 +138,7 @@ bool X11PointerMonitor::reportBatch() {
     if (reported_ && x == lastX_ && y == lastY_ && held == lastHeld_) continue;
     reportMove(x, y, held);
   }
+  spareReports_ = std::move(reports);
   return true;
 }
 
