@@ -149,8 +149,10 @@ class OverlaysOverClients : public ::testing::Test {
   }
   void ShiftCtrl(uint32_t key) { program.X().KeyChord({XK_Shift_L, XK_Control_L, key}); }
 
-  // The ring for the pointer at (px, py): black on its circle, what lies beneath at the pointer.
-  bool RingAroundPointer(int px, int py) {
+  // The ring for the pointer at (px, py): black on its circle, what lies beneath at the pointer (the
+  // root's pattern unless `beneath` says otherwise).
+  template <class Beneath = decltype(&PatternAt)>
+  bool RingAroundPointer(int px, int py, Beneath beneath = &PatternAt) {
     const double cx = px + 0.5, cy = py + 3.5;
     auto& x = program.X();
     for (double angle : {0.0, M_PI / 2, M_PI, 3 * M_PI / 2}) {
@@ -158,7 +160,7 @@ class OverlaysOverClients : public ::testing::Test {
       const int sy = static_cast<int>(std::lround(cy + 17.5 * std::sin(angle)));
       if (x.PixelAt(sx, sy) != kBlack) return false;
     }
-    return x.PixelAt(px, py) == PatternAt(px, py);
+    return x.PixelAt(px, py) == beneath(px, py);
   }
 
   // One screenshot that shows the whole magnifier with its window at (left, top): the black rim, the
@@ -221,6 +223,34 @@ TEST_F(OverlaysOverClients, UnderACompositorTheMagnifierShowsTheEnlargedScreen) 
       << MagnifierMismatch(kMagnifierLeft + 50, kMagnifierTop + 30, PatternAt).x() << ", "
       << MagnifierMismatch(kMagnifierLeft + 50, kMagnifierTop + 30, PatternAt).y() << ")";
 }
+
+// The ring stays above every window, also one that came up over it after it was shown: at the next
+// movement it is on top again, with or without a compositor.
+class RingOverAnApplication : public OverlaysOverClients, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RingOverAnApplication, AWindowRaisedOverTheRingGoesBeneathItAtTheNextMovement) {
+  if (GetParam()) StartCompositor();
+  StartProgram();
+  auto& x = program.X();
+  x.MoveTo(500, 400);
+  e2e::SwitchRingOn(program);
+  x.MoveTo(520, 420);
+  ASSERT_TRUE(PollUntil([&] { return RingAroundPointer(520, 420); })) << program.Output();
+  // A window made after the ring's lies above it, over the whole of it.
+  constexpr QRgb kBlue = 0xFF3060C0;
+  SlowRepaintingWindow application(400, 300, 300, 250, kBlue & 0xFFFFFF, std::chrono::milliseconds(0));
+  ASSERT_TRUE(PollUntil([&] { return x.PixelAt(520 + 18, 424) == kBlue; })) << "the window covers the ring";
+  const auto beneath = [&](int sx, int sy) {
+    return sx >= 400 && sx < 700 && sy >= 300 && sy < 550 ? kBlue : PatternAt(sx, sy);
+  };
+  x.MoveTo(540, 430);
+  EXPECT_TRUE(PollUntil([&] { return RingAroundPointer(540, 430, beneath); })) << program.Output();
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutACompositor, RingOverAnApplication, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                           return param.param ? "Composited" : "Plain";
+                         });
 
 // A click on the magnifier takes its picture away and captures what is beneath a tenth of a second later:
 // an application window that it uncovered has repainted by then, on the screen and in the saved file.
