@@ -196,19 +196,27 @@ void X11Overlay::setGeometry(const ScreenRect& rect) {
   const ScreenRect onRoot = screen_->toRoot(rect);
   const int width = WindowExtent(onRoot.width);
   const int height = WindowExtent(onRoot.height);
-  if (width != width_ || height != height_) {
+  const bool resized = width != width_ || height != height_;
+  if (resized) {
     commit();  // a picture of the old size goes up as it was given
     resize(width, height);
   }
-  // One request moves and resizes, and keeps the overlay above windows raised since it was shown. It
+  // One request moves (and resizes, when the size changed), and keeps the overlay above windows raised
+  // since it was shown: restacking a window that is already on top costs the server one comparison. It
   // goes out at once: the server moves the window while the program draws.
-  const uint32_t values[] = {WindowPosition(onRoot.left), WindowPosition(onRoot.top),
-                             static_cast<uint32_t>(width), static_cast<uint32_t>(height),
-                             XCB_STACK_MODE_ABOVE};
-  xcb_configure_window(connection_->get(), window_,
-                       XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
-                           XCB_CONFIG_WINDOW_HEIGHT | XCB_CONFIG_WINDOW_STACK_MODE,
-                       values);
+  const uint32_t x = WindowPosition(onRoot.left), y = WindowPosition(onRoot.top);
+  if (resized) {
+    const uint32_t values[] = {x, y, static_cast<uint32_t>(width), static_cast<uint32_t>(height),
+                               XCB_STACK_MODE_ABOVE};
+    xcb_configure_window(connection_->get(), window_,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                             XCB_CONFIG_WINDOW_HEIGHT | XCB_CONFIG_WINDOW_STACK_MODE,
+                         values);
+  } else {
+    const uint32_t values[] = {x, y, XCB_STACK_MODE_ABOVE};
+    xcb_configure_window(connection_->get(), window_,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_STACK_MODE, values);
+  }
   connection_->flush();
 }
 
