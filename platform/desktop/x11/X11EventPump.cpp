@@ -1,6 +1,7 @@
 #include "platform/desktop/x11/X11EventPump.h"
 
 #include "platform/desktop/x11/X11Hotkeys.h"
+#include "platform/desktop/x11/X11Overlay.h"
 #include "platform/desktop/x11/X11OverlayRouter.h"
 #include "platform/desktop/x11/X11PointerMonitor.h"
 #include "platform/desktop/x11/X11Screen.h"
@@ -32,7 +33,12 @@ void X11EventPump::dispatch(const xcb_generic_event_t& event) {
     connection_->reportError(reinterpret_cast<const xcb_generic_error_t&>(event));
     return;
   }
-  if (overlays_.deliver(event, hotkeys_.modifierMasks())) return;
+  // An overlay's pointer event names its modifiers by the keyboard's own modifier mapping, which is read
+  // only when one comes.
+  if (X11Overlay* overlay = overlays_.overlayFor(event)) {
+    overlay->handleEvent(event, hotkeys_.modifierMasks());
+    return;
+  }
   if (pointer_.handleEvent(event)) return;
   if (hotkeys_.handleEvent(event)) return;
   if (screen_.handleEvent(event)) return;

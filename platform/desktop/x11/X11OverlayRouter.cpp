@@ -6,7 +6,7 @@
 
 namespace desktop {
 
-bool X11OverlayRouter::deliver(const xcb_generic_event_t& event, const ModifierMasks& masks) {
+X11Overlay* X11OverlayRouter::overlayFor(const xcb_generic_event_t& event) const {
   xcb_window_t window = XCB_NONE;
   switch (event.response_type & 0x7f) {
     case XCB_BUTTON_PRESS:
@@ -16,12 +16,10 @@ bool X11OverlayRouter::deliver(const xcb_generic_event_t& event, const ModifierM
       window = reinterpret_cast<const xcb_button_press_event_t&>(event).event;
       break;
     default:
-      return false;
+      return nullptr;
   }
   const auto it = overlays_.find(window);
-  if (it == overlays_.end()) return false;
-  it->second->handleEvent(event, masks);
-  return true;
+  return it == overlays_.end() ? nullptr : it->second;
 }
 
 void X11OverlayRouter::commitAll() {

@@ -16,9 +16,8 @@ class X11OverlayRouter {
  public:
   void add(xcb_window_t window, X11Overlay* overlay) { overlays_[window] = overlay; }
   void remove(xcb_window_t window) { overlays_.erase(window); }
-  // Hands a pointer event to its overlay, whose modifiers are read with the keyboard's own modifier
-  // mapping; answers whether the event was an overlay's.
-  bool deliver(const xcb_generic_event_t& event, const ModifierMasks& masks);
+  // The overlay a pointer event belongs to, or none.
+  X11Overlay* overlayFor(const xcb_generic_event_t& event) const;
   // Puts up every overlay's waiting picture.
   void commitAll();
   // Every overlay becomes what it would be if made now, with or without a compositing manager.
