@@ -100,8 +100,8 @@ struct FollowerCost {
   double server = -1;  // the X server's while it follows the pointer
 };
 struct RingBaselines {
-  double serverAlone = -1;  // the X server's, with no program watching the pointer
-  FollowerCost highlighter;  // the minimal highlighter (plain xcb)
+  double serverAlone = -1;     // the X server's, with no program watching the pointer
+  FollowerCost highlighter;    // the minimal highlighter (plain xcb)
   FollowerCost qtHighlighter;  // the same on Qt's event loop: the least a Qt program can cost
 };
 RingBaselines gBaselines;
@@ -153,9 +153,9 @@ void MeasureRingBaselines() {
   double senderSeconds = 0;
   SendMotions(senderSeconds)->Wait();
   gBaselines.serverAlone = ServerCpuSeconds() - before;
-  gBaselines.highlighter =
-      MeasureFollower(FollowerCommand(ORBILUX_BASELINE_HIGHLIGHTER_BINARY, "ORBILUX_BENCH_HIGHLIGHTER_WRAPPER"),
-                      "orbilux-baseline-highlighter");
+  gBaselines.highlighter = MeasureFollower(
+      FollowerCommand(ORBILUX_BASELINE_HIGHLIGHTER_BINARY, "ORBILUX_BENCH_HIGHLIGHTER_WRAPPER"),
+      "orbilux-baseline-highlighter");
   gBaselines.qtHighlighter =
       MeasureFollower(FollowerCommand(ORBILUX_QT_HIGHLIGHTER_BINARY, "ORBILUX_BENCH_QT_HIGHLIGHTER_WRAPPER"),
                       "orbilux-qt-baseline-highlighter");

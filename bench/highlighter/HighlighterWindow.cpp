@@ -41,8 +41,9 @@ HighlighterWindow::HighlighterWindow(const char* windowClass) : c_(xcb_connect(n
 
   const xcb_window_t window = xcb_generate_id(c_);
   const uint32_t values[] = {0x000000, 1};
-  xcb_create_window(c_, XCB_COPY_FROM_PARENT, window, root_, 0, 0, kSize, kSize, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                    XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+  xcb_create_window(c_, XCB_COPY_FROM_PARENT, window, root_, 0, 0, kSize, kSize, 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                    XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
   // WM_CLASS is the instance name and the class name, each ended by a zero byte.
   std::vector<char> names(windowClass, windowClass + std::strlen(windowClass) + 1);
   const char kClass[] = "Orbilux";

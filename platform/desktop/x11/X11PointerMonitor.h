@@ -50,7 +50,8 @@ class X11PointerMonitor {
   uint8_t xinputOpcode_ = 0;
   std::vector<uint8_t> buttonMap_;  // physical button n is logical buttonMap_[n - 1]
   PointerBatch batch_;
-  std::vector<PointerBatch::Report> spareReports_;  // a batch's list, its memory kept for the next
+  // A batch's list of reports, its memory kept for the next batch.
+  std::vector<PointerBatch::Report> spareReports_;
   bool queried_ = false;        // a query was answered, and its position reported
   uint32_t querySequence_ = 0;  // that query's request number
   bool reported_ = false;       // a movement was reported at (lastX_, lastY_, lastHeld_) and nothing since
