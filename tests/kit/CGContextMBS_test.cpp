@@ -526,4 +526,92 @@ TEST_F(ContextTest, PicturesMadeOfKeptShapesStayTrueWhateverIsDrawnAfterThem) {
   context.SetSurface(nullptr);
 }
 
+// A context drawn again frame after frame (the ring at every placement keeps its shapes, its last shape
+// and its kept pictures from one frame to the next) hands its surface what a fresh context makes of each
+// frame's calls. Each frame here differs from the one before in one way (or not at all); after every
+// flush the surface must show what a fresh context makes of the frame's calls so far, and the context's
+// state, read at any point, must be what the calls made it.
+TEST_F(ContextTest, FramesDrawnAgainHandTheSurfaceWhatTheirCallsMake) {
+  desktop::VirtualDesktop desk({200, 200});
+  auto surface = desk.createOverlay({0, 0, 100, 100});
+  auto* overlay = static_cast<desktop::VirtualOverlay*>(surface.get());
+  desktop::VirtualDesktop freshDesk({200, 200});
+  auto freshSurface = freshDesk.createOverlay({0, 0, 100, 100});
+  auto* freshOverlay = static_cast<desktop::VirtualOverlay*>(freshSurface.get());
+  using Step = std::function<void(CGContextMBS&)>;
+  const Step black = [](CGContextMBS& c) { c.SetRGBStrokeColor(0, 0, 0, 1); };
+  const Step red = [](CGContextMBS& c) { c.SetRGBStrokeColor(1, 0, 0, 1); };
+  const Step ring = [](CGContextMBS& c) { Ring(c, 5, false); };
+  const Step line = [](CGContextMBS& c) {
+    c.SetLineWidth(3);
+    c.BeginPath();
+    c.MoveToPoint(5, 5);
+    c.AddLineToPoint(90, 40);
+    c.StrokePath();
+  };
+  const Step text = [](CGContextMBS& c) {
+    c.SelectFont("Helvetica", 12, 1);
+    c.ShowTextAtPoint("Ox", 10, 10);
+  };
+  const Step clearAll = [](CGContextMBS& c) { c.ClearRect(CGMakeRectMBS(0, 0, 100, 100)); };
+  struct Frame {
+    const char* what;
+    int height;
+    std::vector<std::vector<Step>> groups;  // a flush after each group
+    bool readMidway = false;                // the state is read after the first group
+  };
+  const std::vector<std::vector<Step>> ringTwice = {{black, ring}, {ring}, {}};
+  const std::vector<Frame> frames = {
+      {"the ring", 100, ringTwice},
+      {"the ring again", 100, ringTwice},
+      {"and again", 100, ringTwice},
+      {"another colour after the first flush", 100, {{black, ring}, {red, ring}, {}}},
+      {"the ring after it", 100, ringTwice},
+      {"a line at the end", 100, {{black, ring}, {ring}, {line}}},
+      {"ending early", 100, {{black, ring}}},
+      {"longer than the last", 100, {{black, ring}, {ring}, {line}}},
+      {"a different first call", 100, {{red, ring}, {ring}, {}}},
+      {"a lower window", 80, ringTwice},
+      {"the ring again", 100, ringTwice},
+      {"with text", 100, {{black, ring}, {text}, {ring}}},
+      {"after a frame with text", 100, ringTwice},
+      {"the ring, read midway", 100, ringTwice, true},
+      {"cleared midway", 100, {{black, ring}, {clearAll, ring}, {}}},
+      {"cleared midway again", 100, {{black, ring}, {clearAll, ring}, {}}},
+      {"the ring once more", 100, ringTwice},
+  };
+  context.SetSurface(surface.get());
+  for (const Frame& frame : frames) {
+    SCOPED_TRACE(frame.what);
+    context.Reset(100, frame.height);
+    CGContextMBS fresh(100, frame.height);
+    fresh.SetSurface(freshSurface.get());
+    for (size_t g = 0; g < frame.groups.size(); ++g) {
+      for (const Step& step : frame.groups[g]) {
+        step(context);
+        step(fresh);
+      }
+      const int sent = overlay->presentCount();
+      const int freshSent = freshOverlay->presentCount();
+      context.Flush();
+      fresh.Flush();
+      // Sent when the fresh context sends, and then what it sends.
+      ASSERT_EQ(overlay->presentCount() - sent, freshOverlay->presentCount() - freshSent) << "group " << g;
+      ASSERT_EQ(overlay->picture(), freshOverlay->picture()) << "group " << g;
+      if (g == 0 && frame.readMidway) {
+        EXPECT_EQ(context.LineWidth(), fresh.LineWidth());
+        EXPECT_EQ(context.StrokeColor(), fresh.StrokeColor());
+        EXPECT_EQ(context.Picture(), fresh.Picture());
+      }
+    }
+    fresh.SetSurface(nullptr);
+  }
+  // Read once the last frame is over, the picture is the frame's.
+  CGContextMBS fresh(100, 100);
+  for (const auto& group : ringTwice)
+    for (const Step& step : group) step(fresh);
+  EXPECT_EQ(context.Picture(), fresh.Picture());
+  context.SetSurface(nullptr);
+}
+
 }  // namespace
