@@ -1,5 +1,7 @@
 #include "platform/desktop/x11/RunOnX11.h"
 
+#include "platform/desktop/x11/DeferredIconStyle.h"
+#include "platform/desktop/x11/FontSetupInBackground.h"
 #include "platform/desktop/x11/X11Desktop.h"
 #include "platform/desktop/x11/X11InstanceClaim.h"
 
@@ -36,12 +38,14 @@ int RunOnX11(int argc, char** argv, const std::function<int(Desktop&)>& run) {
                  DisplayName().c_str());
     return 0;
   }
+  const FontSetupInBackground fonts;
   // Ordinary windows follow the desktop's scale factor (Xft.dpi) like every other Qt program and are
   // measured in logical pixels. The desktop takes Qt's scale for the main screen, so that the screen size,
   // pointer positions, overlay places and sizes and capture rectangles are measured in the same logical
   // pixels; overlays draw and captures read at the screen's device resolution.
   qputenv("QT_QPA_PLATFORM", "xcb");
   QApplication qtApp(argc, argv);
+  QApplication::setStyle(new DeferredIconStyle);
   // The program lives in the status bar: closing its last window does not end it.
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setApplicationName("Orbilux");
