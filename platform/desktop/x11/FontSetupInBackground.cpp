@@ -4,8 +4,6 @@
 
 namespace desktop {
 
-FontSetupInBackground::FontSetupInBackground() : thread_([] { FcInit(); }) {}
-
-FontSetupInBackground::~FontSetupInBackground() { thread_.join(); }
+FontSetupInBackground::FontSetupInBackground() : read_(std::async(std::launch::async, [] { FcInit(); })) {}
 
 }  // namespace desktop
