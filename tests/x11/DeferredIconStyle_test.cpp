@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QIcon>
 #include <QImage>
 #include <QMenuBar>
@@ -25,7 +26,8 @@ QImage Painted(const QIcon& icon, QSize size, qreal scale) {
 
 TEST(DeferredIconStyle, TheExtensionIconsAreTheStylesOwnHoweverTheyAreDrawn) {
   testing_support::EnsureQtApp();
-  DeferredIconStyle style;
+  DeferredIconStyle style(QApplication::style()->name());
+  ASSERT_EQ(style.baseStyle()->name(), QApplication::style()->name());
   for (auto which :
        {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
     SCOPED_TRACE(which);

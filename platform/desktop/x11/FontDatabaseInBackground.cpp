@@ -4,17 +4,26 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 
+#include <system_error>
+
 namespace desktop {
 
-FontDatabaseInBackground::FontDatabaseInBackground(const FontSetupInBackground& fontconfig)
-    : thread_([&fontconfig] {
-        fontconfig.Wait();
-        QFontDatabase::families();
-        // The metrics of the font need its stand-ins; the font itself is made again on the main thread
-        // (Qt keeps a thread's fonts to that thread).
-        QFontMetrics(QGuiApplication::font()).height();
-      }) {}
+FontDatabaseInBackground::FontDatabaseInBackground(const FontSetupInBackground& fontconfig) {
+  // Without a thread to spare, the main thread fills them itself, as it always could.
+  try {
+    thread_ = std::thread([&fontconfig] {
+      fontconfig.Wait();
+      QFontDatabase::families();
+      // The metrics of the font need its stand-ins; the font itself is made again on the main thread
+      // (Qt keeps a thread's fonts to that thread).
+      QFontMetrics(QGuiApplication::font()).height();
+    });
+  } catch (const std::system_error&) {
+  }
+}
 
-FontDatabaseInBackground::~FontDatabaseInBackground() { thread_.join(); }
+FontDatabaseInBackground::~FontDatabaseInBackground() {
+  if (thread_.joinable()) thread_.join();
+}
 
 }  // namespace desktop

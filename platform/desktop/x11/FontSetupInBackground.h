@@ -15,7 +15,7 @@ class FontSetupInBackground {
   FontSetupInBackground();
 
   // Until the configuration is read.
-  void Wait() const { read_.wait(); }
+  void Wait() const;
 
  private:
   std::shared_future<void> read_;

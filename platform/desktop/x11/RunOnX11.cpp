@@ -52,7 +52,7 @@ int RunOnX11(int argc, char** argv, const std::function<int(Desktop&)>& run) {
   // pixels; overlays draw and captures read at the screen's device resolution.
   qputenv("QT_QPA_PLATFORM", "xcb");
   QApplication qtApp(argc, argv);
-  QApplication::setStyle(new DeferredIconStyle);
+  QApplication::setStyle(new DeferredIconStyle(QApplication::style()->name()));
   const FontDatabaseInBackground fontDatabase(fonts);
   // The program lives in the status bar: closing its last window does not end it.
   QApplication::setQuitOnLastWindowClosed(false);
