@@ -9,6 +9,7 @@
 namespace desktop {
 
 FontDatabaseInBackground::FontDatabaseInBackground(const FontSetupInBackground& fontconfig) {
+  if (!FontSetupInBackground::kWorkInBackground) return;
   // Without a thread to spare, the main thread fills them itself, as it always could.
   try {
     thread_ = std::thread([&fontconfig] {

@@ -7,6 +7,7 @@
 namespace desktop {
 
 FontSetupInBackground::FontSetupInBackground() {
+  if (!kWorkInBackground) return;
   // Without a thread to spare, Qt reads the configuration itself, as it always could.
   try {
     read_ = std::async(std::launch::async, [] { FcInit(); }).share();

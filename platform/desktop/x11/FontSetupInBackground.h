@@ -12,6 +12,16 @@ namespace desktop {
 // goes.
 class FontSetupInBackground {
  public:
+  // Whether the fonts are set up in the background at all. Not under AddressSanitizer: its allocator does
+  // not survive a fork made while another thread allocates, and libdbus forks (to start a session bus
+  // where there is none) at the status item's tray check, just while these threads work; the child
+  // would hang, and the program with it.
+#if defined(__SANITIZE_ADDRESS__)
+  static constexpr bool kWorkInBackground = false;
+#else
+  static constexpr bool kWorkInBackground = true;
+#endif
+
   FontSetupInBackground();
 
   // Until the configuration is read.
