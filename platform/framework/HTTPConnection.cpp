@@ -1,30 +1,18 @@
 #include "platform/framework/HTTPConnection.h"
 
-#include <filesystem>
-#include <system_error>
-
-#include <dlfcn.h>
+#include "platform/framework/LoadedModule.h"
 
 namespace framework {
 namespace {
 
-constexpr const char* kModuleName = "liborbilux_http.so";
-
 using MakeFunction = HTTPConnection* (*)();
 
-// The module lies next to the program; the other programs of the build (tests, benchmarks) find it in the
-// build folder. (Not through the run-time search path: a sanitizer's dlopen searches its own.) Once
-// loaded it stays: Qt may still hold objects of it waiting for deletion.
+// Once loaded the module stays: Qt may still hold objects of it waiting for deletion.
 MakeFunction LoadModule() {
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  void* module = nullptr;
-  if (!error) module = ::dlopen((program.parent_path() / kModuleName).c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!module)
-    module = ::dlopen((std::filesystem::path(ORBILUX_HTTP_MODULE_DIR) / kModuleName).c_str(),
-                      RTLD_NOW | RTLD_LOCAL);
-  if (!module) return nullptr;
-  return reinterpret_cast<MakeFunction>(::dlsym(module, "orbilux_make_http_connection"));
+  LoadedModule module("liborbilux_http.so");
+  const auto make = reinterpret_cast<MakeFunction>(module.Symbol("orbilux_make_http_connection"));
+  if (make) module.KeepForever();
+  return make;
 }
 
 }  // namespace

@@ -2,11 +2,15 @@
 
 #include "platform/framework/Application.h"
 #include "platform/framework/FolderItem.h"
+#include "platform/framework/JPEGCodec.h"
 #include "platform/pixels/MaskRuns.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <ios>
+#include <iterator>
 #include <string>
 
 namespace framework {
@@ -75,17 +79,35 @@ Ref<Picture> NewPicture(int width, int height, int depth) {
   return New<Picture>(width, height, depth, DesktopScale());
 }
 
+namespace {
+
+// A picture file's pixels, null when it is missing or not a picture. JPEG files go to the JPEG codec, by
+// what they hold rather than by their names, as Qt would find them: Qt's own JPEG reader would bring its
+// image plug-ins and libjpeg with it for the rest of the run. Anything else, and a JPEG file the codec
+// cannot read, is Qt's.
+QImage ReadPixels(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return {};
+  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  if (JPEGCodec::IsJPEG(bytes))
+    if (QImage pixels = JPEGCodec::Decode(bytes); !pixels.isNull()) return pixels;
+  QImage pixels;
+  pixels.load(QString::fromStdString(path.string()));
+  return pixels;
+}
+
+}  // namespace
+
 // A FolderItem operation, kept with the pictures so that files need no image codecs.
 Ref<Picture> FolderItem::OpenAsPicture() const {
-  QImage pixels;
-  if (!pixels.load(QString::fromStdString(path_.string()))) return nullptr;
+  const QImage pixels = ReadPixels(path_);
+  if (pixels.isNull()) return nullptr;
   const int wanted = static_cast<int>(std::ceil(DesktopScale().factor - 1e-9));
   for (int dense = std::min(wanted, 9); dense >= 2; --dense) {
     std::filesystem::path sharper = path_;
     sharper.replace_filename(path_.stem().string() + "@" + std::to_string(dense) + "x" +
                              path_.extension().string());
-    QImage densePixels;
-    if (densePixels.load(QString::fromStdString(sharper.string())))
+    if (const QImage densePixels = ReadPixels(sharper); !densePixels.isNull())
       return New<Picture>(densePixels, pixels.width(), pixels.height(), desktop::DeviceScale{double(dense)});
   }
   return New<Picture>(pixels);

@@ -131,6 +131,8 @@ TEST_F(EndToEndOverlays, MagnifierShowsTheScreenEnlargedAndSaveWritesTheJpeg) {
     FAIL() << program.Output();
   }
 
+  // libjpeg comes with the save, not before.
+  EXPECT_EQ(program.MemoryMap().find("libjpeg"), std::string::npos);
   ShiftCtrl(XK_s);
   std::filesystem::path saved;
   // The exporter writes a hidden temporary file first and renames it: only the final name counts, and

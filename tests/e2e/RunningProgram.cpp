@@ -84,4 +84,8 @@ int RunningProgram::EndWith(int signal) {
 
 std::string RunningProgram::Output() { return testing_support::ReadFile(log_); }
 
+std::string RunningProgram::MemoryMap() {
+  return testing_support::ReadFile("/proc/" + std::to_string(program_.Pid()) + "/maps");
+}
+
 }  // namespace e2e

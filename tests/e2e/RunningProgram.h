@@ -46,6 +46,7 @@ class RunningProgram {
   int Stop();                           // SIGTERM, then its exit status (or -signal)
   int EndWith(int signal);              // the same with another signal
   std::string Output();                 // what it wrote to stdout and stderr
+  std::string MemoryMap();              // the files it has mapped into memory now (/proc/PID/maps)
   void KillDisplay() { xvfb_.Kill(); }  // the X server goes away at once, as in a crash
 
   testing_support::TempHome& Home() { return home_; }

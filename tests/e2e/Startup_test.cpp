@@ -32,10 +32,33 @@ TEST(EndToEndStartup, FreshHomeGetsTheDefaultGeneralSettingsAndTheProgramKeepsRu
       << program.Output();
 }
 
+// What only a download, a save or an icon the user hardly ever sees needs waits for that first use: none
+// of it is in the program's memory once its control panel is up.
+TEST(EndToEndStartup, ThePanelComesUpWithoutWhatWaitsForItsFirstUse) {
+  RunningProgram program{RunningProgram::Session{.windowManager = true}};
+  program.Start();
+  e2e::WaitForStatusIcon(program);
+  e2e::WaitForControlPanel(program);
+  const std::string mapped = program.MemoryMap();
+  ASSERT_NE(mapped.find("libQt6Widgets"), std::string::npos) << "the map of the running program";
+  const struct {
+    const char* file;
+    const char* what;
+  } waiting[] = {
+      {"libQt6Network", "the network library (the first download loads it)"},
+      {"liborbilux_http", "the HTTP module (the first download)"},
+      {"libjpeg", "libjpeg (the JPEG module, for each picture read or saved)"},
+      {"liborbilux_jpeg", "the JPEG module (for each picture read or saved)"},
+      {"/imageformats/", "Qt's image plug-ins (a menu bar's extension icon, when it shows)"},
+  };
+  for (const auto& part : waiting) EXPECT_EQ(mapped.find(part.file), std::string::npos) << part.what;
+}
+
 TEST(EndToEndStartup, AnExistingGeneralFileIsLeftAsItWas) {
   RunningProgram program;
-  const std::string mine = "<pZoomSize>640</pZoomSize>\r\n<pUpdateAtStartup>FALSE</pUpdateAtStartup>\r\n"
-                           "<pControlPanel>FALSE</pControlPanel>\r\n";
+  const std::string mine =
+      "<pZoomSize>640</pZoomSize>\r\n<pUpdateAtStartup>FALSE</pUpdateAtStartup>\r\n"
+      "<pControlPanel>FALSE</pControlPanel>\r\n";
   WriteFile(program.GeneralSettings(), mine);
   const auto before = std::filesystem::last_write_time(program.GeneralSettings());
   program.Start();

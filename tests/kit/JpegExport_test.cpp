@@ -1,5 +1,6 @@
 // The kit's JPEG export and bitmap form, on their own.
 #include "platform/framework/FolderItem.h"
+#include "platform/framework/LoadedModule.h"
 #include "platform/framework/Picture.h"
 #include "platform/kit/BitmapMBS.h"
 #include "platform/kit/JPEGExporterMBS.h"
@@ -14,8 +15,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 using framework::New;
 using framework::Picture;
@@ -135,6 +140,56 @@ TEST_F(JpegExportTest, FailsQuietlyWithoutPictureFileOrWritableFolder) {
   for (const auto& entry : std::filesystem::directory_iterator(home.Path()))
     left.push_back(entry.path().filename());
   EXPECT_EQ(left, std::vector<std::string>{"taken"});
+}
+
+namespace {
+bool LoadedHere(const std::string& library) {
+  std::ifstream maps("/proc/self/maps");
+  std::stringstream text;
+  text << maps.rdbuf();
+  return text.str().find(library) != std::string::npos;
+}
+}  // namespace
+
+// libjpeg (with the JPEG module) is in memory only while a picture is written or read: not before the
+// first save, and not after it. Checked in a process started afresh, where nothing has saved before.
+TEST_F(JpegExportTest, LibjpegIsInMemoryOnlyWhileAPictureIsWrittenOrRead) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const auto loaded = [] { return LoadedHere("libjpeg") || LoadedHere("liborbilux_jpeg"); };
+        if (loaded()) ::_exit(1);
+        const std::string bytes = Export(Quadrants(32), 90, true);
+        if (bytes.size() < 2 || static_cast<unsigned char>(bytes[1]) != 0xD8 || loaded()) ::_exit(2);
+        const Ref<Picture> read = framework::FolderItem(home.Path() / "out.jpg").OpenAsPicture();
+        if (!read || read->Width() != 32 || loaded()) ::_exit(3);
+        ::_exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+// A broken installation: the save fails, leaves nothing behind, and says why on standard error.
+TEST_F(JpegExportTest, WithoutTheModuleASaveFailsAndSaysWhy) {
+  const std::filesystem::path noModules = home.Path() / "no modules";
+  std::filesystem::create_directories(noModules);
+  framework::LoadedModule::LookIn({noModules});
+  JPEGExporterMBS exporter;
+  exporter.Picture = Quadrants(16);
+  exporter.File = New<framework::FolderItem>(home.Path() / "out.jpg");
+  testing::internal::CaptureStderr();
+  const bool written = exporter.Export();
+  const std::string errors = testing::internal::GetCapturedStderr();
+  framework::LoadedModule::LookIn({});
+  EXPECT_FALSE(written);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(home.Path()))
+    left.push_back(entry.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{"no modules"});
+  EXPECT_NE(errors.find("orbilux: the JPEG module cannot be loaded"), std::string::npos) << errors;
+  EXPECT_NE(errors.find((noModules / "liborbilux_jpeg.so").string()), std::string::npos) << errors;
+
+  // Once the module is there again, the next save works.
+  EXPECT_TRUE(exporter.Export());
 }
 
 TEST(BitmapTest, ShowsThePictureThroughItsMaskOntoWhite) {

@@ -1,5 +1,8 @@
 #include "platform/desktop/x11/RunOnX11.h"
 
+#include "platform/desktop/x11/DeferredIconStyle.h"
+#include "platform/desktop/x11/FontDatabaseInBackground.h"
+#include "platform/desktop/x11/FontSetupInBackground.h"
 #include "platform/desktop/x11/X11Desktop.h"
 #include "platform/desktop/x11/X11InstanceClaim.h"
 
@@ -10,9 +13,15 @@
 #include <exception>
 #include <memory>
 
+#include <malloc.h>
+
 namespace desktop {
 
 int RunOnX11(int argc, char** argv, const std::function<int(Desktop&)>& run) {
+  // One memory arena for every thread. The program's few other threads (Qt's X event reader and its
+  // session bus thread, the fonts' at start) allocate little, and seldom at the same moment as the main
+  // thread; an arena of their own each would keep its touched pages for the whole run, some 200 KiB.
+  mallopt(M_ARENA_MAX, 1);
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) {
     std::fprintf(stderr, "orbilux: no X display (DISPLAY is not set); start it inside an X11 session\n");
@@ -36,12 +45,15 @@ int RunOnX11(int argc, char** argv, const std::function<int(Desktop&)>& run) {
                  DisplayName().c_str());
     return 0;
   }
+  const FontSetupInBackground fonts;
   // Ordinary windows follow the desktop's scale factor (Xft.dpi) like every other Qt program and are
   // measured in logical pixels. The desktop takes Qt's scale for the main screen, so that the screen size,
   // pointer positions, overlay places and sizes and capture rectangles are measured in the same logical
   // pixels; overlays draw and captures read at the screen's device resolution.
   qputenv("QT_QPA_PLATFORM", "xcb");
   QApplication qtApp(argc, argv);
+  QApplication::setStyle(new DeferredIconStyle(QApplication::style()->name()));
+  const FontDatabaseInBackground fontDatabase(fonts);
   // The program lives in the status bar: closing its last window does not end it.
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setApplicationName("Orbilux");

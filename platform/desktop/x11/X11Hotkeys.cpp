@@ -33,6 +33,7 @@ void X11Hotkeys::prepareKeyboard() {
   if (symbols_) return;
   xcb_connection_t* c = connection_->get();
   symbols_.reset(xcb_key_symbols_alloc(c));
+  keysIndexed_ = false;
   readModifierMasks();
   // Without this, a held key repeats as release-press pairs and every pair would look like a new press.
   // With detectable auto-repeat the server sends repeated presses and one release at the end, so a
@@ -79,14 +80,36 @@ void X11Hotkeys::readModifierMasks() {
   if (const uint16_t super = holding({kSuperL, kSuperR})) masks_.super = super;
 }
 
-std::vector<xcb_keycode_t> X11Hotkeys::keycodesFor(uint32_t keysym) const {
-  std::vector<xcb_keycode_t> result;
-  if (!symbols_) return result;
-  std::unique_ptr<xcb_keycode_t, XcbFree> codes{xcb_key_symbols_get_keycode(symbols_.get(), keysym)};
-  if (!codes) return result;
-  for (const xcb_keycode_t* code = codes.get(); *code != XCB_NO_SYMBOL; ++code)
-    if (std::find(result.begin(), result.end(), *code) == result.end()) result.push_back(*code);
-  return result;
+std::vector<xcb_keycode_t> X11Hotkeys::keycodesFor(uint32_t keysym) {
+  if (!symbols_ || keysym == XCB_NO_SYMBOL) return {};
+  if (!keysIndexed_) indexKeys();
+  const auto found = keysOf_.find(keysym);
+  return found == keysOf_.end() ? std::vector<xcb_keycode_t>{} : found->second;
+}
+
+// The same walk as xcb_key_symbols_get_keycode's, once for every symbol: column by column up to the
+// mapping's symbols per key, key by key. xcb-keysyms keeps that count to itself; the mapping asked for
+// here gives it.
+void X11Hotkeys::indexKeys() {
+  keysOf_.clear();
+  keysIndexed_ = true;
+  xcb_connection_t* c = connection_->get();
+  const xcb_setup_t* setup = xcb_get_setup(c);
+  const int first = setup->min_keycode;
+  const int last = setup->max_keycode;
+  const auto cookie = xcb_get_keyboard_mapping(c, setup->min_keycode, static_cast<uint8_t>(last - first + 1));
+  // xcb-keysyms fetches its own copy at its first look: asked now, both answers come in one round trip.
+  xcb_key_symbols_get_keysym(symbols_.get(), setup->min_keycode, 0);
+  const auto mapping = connection_->reply(xcb_get_keyboard_mapping_reply, cookie);
+  if (!mapping) return;
+  for (int column = 0; column < mapping->keysyms_per_keycode; ++column)
+    for (int key = first; key <= last; ++key) {
+      const xcb_keycode_t keycode = static_cast<xcb_keycode_t>(key);
+      const xcb_keysym_t keysym = xcb_key_symbols_get_keysym(symbols_.get(), keycode, column);
+      if (keysym == XCB_NO_SYMBOL) continue;
+      std::vector<xcb_keycode_t>& keys = keysOf_[keysym];
+      if (std::find(keys.begin(), keys.end(), keycode) == keys.end()) keys.push_back(keycode);
+    }
 }
 
 bool X11Hotkeys::registerHotkey(int id, const HotkeyCombo& combo) {
@@ -182,6 +205,7 @@ bool X11Hotkeys::handleEvent(const xcb_generic_event_t& event) {
     const uint8_t xkbType = reinterpret_cast<const xcb_xkb_map_notify_event_t&>(event).xkbType;
     if (xkbType != XCB_XKB_NEW_KEYBOARD_NOTIFY && xkbType != XCB_XKB_MAP_NOTIFY) return true;
     symbols_.reset(xcb_key_symbols_alloc(connection_->get()));
+    keysIndexed_ = false;
     regrabAll();
     return true;
   }
@@ -189,6 +213,7 @@ bool X11Hotkeys::handleEvent(const xcb_generic_event_t& event) {
     xcb_mapping_notify_event_t mapping = reinterpret_cast<const xcb_mapping_notify_event_t&>(event);
     if (!symbols_ || mapping.request == XCB_MAPPING_POINTER) return false;
     xcb_refresh_keyboard_mapping(symbols_.get(), &mapping);
+    keysIndexed_ = false;
     regrabAll();
     return true;
   }

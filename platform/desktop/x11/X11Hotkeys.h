@@ -8,6 +8,7 @@
 #include <xcb/xcb_keysyms.h>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace desktop {
@@ -47,7 +48,8 @@ class X11Hotkeys {
 
   void prepareKeyboard();
   void readModifierMasks();
-  std::vector<xcb_keycode_t> keycodesFor(uint32_t keysym) const;
+  std::vector<xcb_keycode_t> keycodesFor(uint32_t keysym);
+  void indexKeys();
   bool grab(Grab& grab);
   enum class UngrabDone { Queued, Confirmed };
   void ungrab(const Grab& grab, UngrabDone done = UngrabDone::Queued);
@@ -56,6 +58,12 @@ class X11Hotkeys {
   std::shared_ptr<X11Connection> connection_;
   HotkeyListener* listener_ = nullptr;
   std::unique_ptr<xcb_key_symbols_t, void (*)(xcb_key_symbols_t*)> symbols_{nullptr, xcb_key_symbols_free};
+  // The keys that bring each symbol, as xcb-keysyms would find them one symbol at a time, made in one pass
+  // at the first look after each change of the keyboard mapping. Asked symbol by symbol, xcb-keysyms
+  // reads the whole table each time: at start, for the locks, Alt and Super and each hotkey, that was a
+  // quarter of the work between the status item and the control panel.
+  std::unordered_map<uint32_t, std::vector<xcb_keycode_t>> keysOf_;
+  bool keysIndexed_ = false;
   ModifierMasks masks_;
   std::vector<Grab> grabs_;
   uint8_t xkbEvent_ = 0;  // the code of XKB's events, once they are selected
