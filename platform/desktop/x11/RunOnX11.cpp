@@ -1,8 +1,6 @@
 #include "platform/desktop/x11/RunOnX11.h"
 
 #include "platform/desktop/x11/DeferredIconStyle.h"
-#include "platform/desktop/x11/FontDatabaseInBackground.h"
-#include "platform/desktop/x11/FontSetupInBackground.h"
 #include "platform/desktop/x11/X11Desktop.h"
 #include "platform/desktop/x11/X11InstanceClaim.h"
 
@@ -19,8 +17,8 @@ namespace desktop {
 
 int RunOnX11(int argc, char** argv, const std::function<int(Desktop&)>& run) {
   // One memory arena for every thread. The program's few other threads (Qt's X event reader and its
-  // session bus thread, the fonts' at start) allocate little, and seldom at the same moment as the main
-  // thread; an arena of their own each would keep its touched pages for the whole run, some 200 KiB.
+  // session bus thread) allocate little, and seldom at the same moment as the main thread; an arena of
+  // their own each would keep its touched pages for the whole run.
   mallopt(M_ARENA_MAX, 1);
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) {
@@ -45,7 +43,6 @@ int RunOnX11(int argc, char** argv, const std::function<int(Desktop&)>& run) {
                  DisplayName().c_str());
     return 0;
   }
-  const FontSetupInBackground fonts;
   // Ordinary windows follow the desktop's scale factor (Xft.dpi) like every other Qt program and are
   // measured in logical pixels. The desktop takes Qt's scale for the main screen, so that the screen size,
   // pointer positions, overlay places and sizes and capture rectangles are measured in the same logical
@@ -53,7 +50,6 @@ int RunOnX11(int argc, char** argv, const std::function<int(Desktop&)>& run) {
   qputenv("QT_QPA_PLATFORM", "xcb");
   QApplication qtApp(argc, argv);
   QApplication::setStyle(new DeferredIconStyle(QApplication::style()->name()));
-  const FontDatabaseInBackground fontDatabase(fonts);
   // The program lives in the status bar: closing its last window does not end it.
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setApplicationName("Orbilux");

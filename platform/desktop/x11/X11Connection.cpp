@@ -1,14 +1,6 @@
 #include "platform/desktop/x11/X11Connection.h"
 
-#include <xcb/randr.h>
-#include <xcb/shape.h>
 #include <xcb/shm.h>
-#include <xcb/xfixes.h>
-#include <xcb/xinput.h>
-// xcb's XKB header names a structure field "explicit", which is a C++ keyword.
-#define explicit xkb_explicit
-#include <xcb/xkb.h>
-#undef explicit
 
 #include <cstdio>
 #include <iterator>
@@ -49,11 +41,6 @@ X11Connection::X11Connection() {
   screen_ = it.data;
   // Big pictures go in requests as long as the server allows; ask for that limit now, not mid-drawing.
   xcb_prefetch_maximum_request_length(connection_);
-  // Each part of the desktop asks about its extension at its first use, one round trip each in the middle
-  // of the start; asked together now, while Qt starts, the answers are there when they are wanted.
-  for (xcb_extension_t* extension :
-       {&xcb_randr_id, &xcb_xfixes_id, &xcb_shm_id, &xcb_xkb_id, &xcb_input_id, &xcb_shape_id})
-    xcb_prefetch_extension_data(connection_, extension);
 }
 
 X11Connection::~X11Connection() { xcb_disconnect(connection_); }
