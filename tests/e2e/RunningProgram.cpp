@@ -41,10 +41,12 @@ void RunningProgram::StartWindowManager() {
 }
 
 void RunningProgram::StartTray() {
-  // A tray for the status item, as on a user's desktop.
+  // A tray for the status item, as on a user's desktop. Of a fixed width: a tray as wide as its icons
+  // (trayer's "request") has to grow and move when an icon docks, and under load trayer now and then
+  // stays one pixel wide at the screen's corner with the icon docked inside it, out of sight.
   tray_ = testing_support::ChildProcess::Start({"trayer", "--edge", "top", "--align", "right", "--widthtype",
-                                                "request", "--height", "24", "--SetDockType", "false",
-                                                "--SetPartialStrut", "false"});
+                                                "pixel", "--width", "120", "--height", "24", "--SetDockType",
+                                                "false", "--SetPartialStrut", "false"});
   // Up once it holds the tray selection of the screen: a program started before that waits only a few
   // seconds for a tray and then warns that it has none, which a loaded machine can make happen.
   testing_support::PollUntil([&] { return x_->SelectionOwned("_NET_SYSTEM_TRAY_S0"); });
