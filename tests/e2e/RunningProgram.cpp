@@ -66,6 +66,15 @@ void RunningProgram::KeepWindowsAway() {
 void RunningProgram::Start() { Start(ORBILUX_BINARY); }
 
 void RunningProgram::Start(const std::filesystem::path& binary) {
+  // A start after the last one ended, under a window manager: the server gives the new program the old
+  // one's window ids, and a window manager that has not yet let go of the old panel would put the new one
+  // in its frame, at the old place and size. Wait until the old windows are gone, then until the window
+  // manager has seen them go.
+  if (started_ && windowManager_.Running()) {
+    testing_support::PollUntil([&] { return x_->WindowsOfClass("orbilux").empty(); });
+    x_->RoundTripWithWindowManager();
+  }
+  started_ = true;
   // The program shows real windows on the server, whatever platform the tests' own Qt uses.
   program_ = testing_support::ChildProcess::Start(
       {binary.string()}, {.environment = {{"QT_QPA_PLATFORM", std::nullopt}}, .output = log_});

@@ -60,6 +60,7 @@ class RunningProgram {
   testing_support::ChildProcess tray_;
   testing_support::ChildProcess windowManager_;
   testing_support::ChildProcess program_;
+  bool started_ = false;  // a program was started before
   std::filesystem::path log_;
 };
 

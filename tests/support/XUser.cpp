@@ -1,5 +1,7 @@
 #include "tests/support/XUser.h"
 
+#include "tests/support/PollUntil.h"
+
 #include <X11/keysym.h>
 #include <xcb/shape.h>
 #include <xcb/xcb_keysyms.h>
@@ -387,6 +389,25 @@ std::optional<uint32_t> XUser::Property32(xcb_window_t window, xcb_atom_t proper
       c_, xcb_get_property(c_, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1), nullptr));
   if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 4) return std::nullopt;
   return *static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+}
+
+bool XUser::RoundTripWithWindowManager() {
+  const xcb_window_t window = xcb_generate_id(c_);
+  xcb_create_window(c_, XCB_COPY_FROM_PARENT, window, Root(), 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                    XCB_COPY_FROM_PARENT, 0, nullptr);
+  xcb_client_message_event_t request{};
+  request.response_type = XCB_CLIENT_MESSAGE;
+  request.format = 32;
+  request.window = window;
+  request.type = Atom("_NET_REQUEST_FRAME_EXTENTS");
+  xcb_send_event(c_, 0, Root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&request));
+  Sync();
+  const xcb_atom_t extents = Atom("_NET_FRAME_EXTENTS");
+  const bool answered = PollUntil([&] { return Property32(window, extents).has_value(); });
+  xcb_destroy_window(c_, window);
+  Sync();
+  return answered;
 }
 
 void XUser::SetTextProperty(xcb_window_t window, xcb_atom_t property, const std::string& text) {

@@ -154,6 +154,10 @@ class XUser {
   // Whether the server has the window's top-left corner at this root position.
   bool WindowIsAt(xcb_window_t window, int x, int y);
   xcb_atom_t Atom(const char* name);  // interned
+  // A round trip with the window manager (it answers _NET_REQUEST_FRAME_EXTENTS): once it returns, the
+  // window manager has handled every event the server sent it before, the end of a client's windows
+  // included. False when no answer came.
+  bool RoundTripWithWindowManager();
 
  private:
   void ReadEvents();
