@@ -1,6 +1,7 @@
 #include "platform/desktop/x11/RunOnX11.h"
 
 #include "platform/desktop/x11/DeferredIconStyle.h"
+#include "platform/desktop/x11/FontSetupInBackground.h"
 #include "platform/desktop/x11/X11Desktop.h"
 #include "platform/desktop/x11/X11InstanceClaim.h"
 
@@ -17,8 +18,8 @@ namespace desktop {
 
 int RunOnX11(int argc, char** argv, const std::function<int(Desktop&)>& run) {
   // One memory arena for every thread. The program's few other threads (Qt's X event reader and its
-  // session bus thread) allocate little, and seldom at the same moment as the main thread; an arena of
-  // their own each would keep its touched pages for the whole run.
+  // session bus thread, the fonts' at start) allocate little, and seldom at the same moment as the main
+  // thread; an arena of their own each would keep its touched pages for the whole run.
   mallopt(M_ARENA_MAX, 1);
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) {
@@ -43,6 +44,7 @@ int RunOnX11(int argc, char** argv, const std::function<int(Desktop&)>& run) {
                  DisplayName().c_str());
     return 0;
   }
+  const FontSetupInBackground fonts;
   // Ordinary windows follow the desktop's scale factor (Xft.dpi) like every other Qt program and are
   // measured in logical pixels. The desktop takes Qt's scale for the main screen, so that the screen size,
   // pointer positions, overlay places and sizes and capture rectangles are measured in the same logical
