@@ -475,6 +475,17 @@ TEST_F(ContextTest, ResetGivesATransparentPictureOfTheNewSizeAndAFreshState) {
 
 namespace {
 
+// Calls of a frame, for the tests that draw frame after frame into one context.
+using Step = std::function<void(CGContextMBS&)>;
+const Step line = [](CGContextMBS& c) {
+  c.SetLineWidth(3);
+  c.BeginPath();
+  c.MoveToPoint(5, 5);
+  c.AddLineToPoint(90, 40);
+  c.StrokePath();
+};
+const Step clearAll = [](CGContextMBS& c) { c.ClearRect(CGMakeRectMBS(0, 0, 100, 100)); };
+
 // The ring as the program draws it at every pointer movement: the window placed again (a reset
 // picture), the ring stroked and flushed twice. Pictures made only of kept shapes are made once and
 // handed out again; whatever is drawn on them afterwards must not reach a picture handed out before,
@@ -483,7 +494,6 @@ TEST_F(ContextTest, PicturesMadeOfKeptShapesStayTrueWhateverIsDrawnAfterThem) {
   desktop::VirtualDesktop desk({200, 200});
   auto surface = desk.createOverlay({0, 0, 100, 100});
   auto* overlay = static_cast<desktop::VirtualOverlay*>(surface.get());
-  using Step = std::function<void(CGContextMBS&)>;
   const Step ring = [](CGContextMBS& c) {
     c.SetRGBStrokeColor(0, 0, 0, 1);
     Ring(c, 5, false);
@@ -491,14 +501,6 @@ TEST_F(ContextTest, PicturesMadeOfKeptShapesStayTrueWhateverIsDrawnAfterThem) {
   const Step square = [](CGContextMBS& c) {
     c.SetRGBFillColor(1, 0, 0, 0.5f);
     c.FillRect(CGMakeRectMBS(20, 50, 30, 30));
-  };
-  const Step clearAll = [](CGContextMBS& c) { c.ClearRect(CGMakeRectMBS(0, 0, 100, 100)); };
-  const Step line = [](CGContextMBS& c) {
-    c.SetLineWidth(3);
-    c.BeginPath();
-    c.MoveToPoint(5, 5);
-    c.AddLineToPoint(90, 40);
-    c.StrokePath();
   };
   // Each movement: the calls from its reset on, with a flush after each group.
   const std::vector<std::vector<std::vector<Step>>> movements = {
@@ -538,22 +540,13 @@ TEST_F(ContextTest, FramesDrawnAgainHandTheSurfaceWhatTheirCallsMake) {
   desktop::VirtualDesktop freshDesk({200, 200});
   auto freshSurface = freshDesk.createOverlay({0, 0, 100, 100});
   auto* freshOverlay = static_cast<desktop::VirtualOverlay*>(freshSurface.get());
-  using Step = std::function<void(CGContextMBS&)>;
   const Step black = [](CGContextMBS& c) { c.SetRGBStrokeColor(0, 0, 0, 1); };
   const Step red = [](CGContextMBS& c) { c.SetRGBStrokeColor(1, 0, 0, 1); };
   const Step ring = [](CGContextMBS& c) { Ring(c, 5, false); };
-  const Step line = [](CGContextMBS& c) {
-    c.SetLineWidth(3);
-    c.BeginPath();
-    c.MoveToPoint(5, 5);
-    c.AddLineToPoint(90, 40);
-    c.StrokePath();
-  };
   const Step text = [](CGContextMBS& c) {
     c.SelectFont("Helvetica", 12, 1);
     c.ShowTextAtPoint("Ox", 10, 10);
   };
-  const Step clearAll = [](CGContextMBS& c) { c.ClearRect(CGMakeRectMBS(0, 0, 100, 100)); };
   struct Frame {
     const char* what;
     int height;
